@@ -32,7 +32,9 @@ int run(int argc, char** argv) {
     const std::int32_t pieceSeconds = parsePieceSeconds(argv[2]);
 
     WavInfo info;
-    if (wavHeaderRead(argv[1], info) != 0) {
+    // Open until the last piece is written, so that no other file can take its identity.
+    File input;
+    if (wavHeaderRead(argv[1], info, input) != 0) {
         return -1;
     }
     if (wavSplit(argv[1], info, pieceSeconds) != 0) {

@@ -26,40 +26,34 @@ std::wstring widePath(const char* path) {
     return std::wstring(text.begin(), text.end());
 }
 
-struct FileId {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-};
-
-bool fileId(HANDLE h, FileId* id) {
+bool handleId(HANDLE h, FileId* id) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info) == 0) {
         return false;
     }
-    *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    id->volume = info.dwVolumeSerialNumber;
+    id->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return true;
-}
-
-// True where `h` is the file `path` names, or where that cannot be ruled out.
-bool isFile(HANDLE h, const char* path) {
-    const HANDLE other = CreateFileW(widePath(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (other == INVALID_HANDLE_VALUE) {
-        return false;  // nothing there to spare
-    }
-    FileId a{};
-    FileId b{};
-    const bool known = fileId(other, &b) && fileId(h, &a);
-    CloseHandle(other);
-    return !known ||
-           (a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow);
 }
 
 }  // namespace
 
-File fileOpenWriteSparing(const char* path, const char* spared) {
+File fileOpenRead(const char* path, FileId* id) {
+    File f(_wfopen(widePath(path).c_str(), L"rb"));
+    if (!f || seek64(f.get(), 0) != 0) {
+        return File();
+    }
+    // A device (NUL, CON) has no file index; nothing else can be it, so it keeps the zero
+    // identity. A disk file without one could not be told from another: refused.
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f.get())));
+    *id = FileId{};
+    if (!handleId(h, id) && GetFileType(h) == FILE_TYPE_DISK) {
+        return File();
+    }
+    return f;
+}
+
+File fileOpenWriteSparing(const char* path, const FileId& spared) {
     // Opened without truncating, so the check below sees the file before anything is lost.
     const HANDLE h =
         CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -67,7 +61,10 @@ File fileOpenWriteSparing(const char* path, const char* spared) {
     if (h == INVALID_HANDLE_VALUE) {
         return File();
     }
-    if (isFile(h, spared) || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
+    FileId opened{};
+    // A piece that cannot say which file it is might be the input: it is spared too.
+    const bool same = !handleId(h, &opened) || sameFile(opened, spared);
+    if (same || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
         CloseHandle(h);
         return File();
     }
@@ -90,28 +87,68 @@ int fileKeepStandardStreams() {
 
 #else
 
-File fileOpenWriteSparing(const char* path, const char* spared) {
-    // Opened without truncating, so the check below sees the file before anything is lost.
-    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+namespace {
+
+// Opens `path` without ever waiting: a FIFO without a peer would hold open() forever.
+// Refuses what the tool cannot use (a FIFO, a directory), then clears the flag again, so
+// reads and writes wait as usual. Returns the descriptor, with `*st` filled, or -1.
+int openNonBlocking(const char* path, int flags, struct stat* st) {
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return File();
+        return -1;
     }
-    struct stat piece {};
-    struct stat other {};
-    const bool same =
-        fstat(fd, &piece) != 0 ||
-        (stat(spared, &other) == 0 && piece.st_dev == other.st_dev && piece.st_ino == other.st_ino);
-    // A device or a pipe has nothing to cut, as O_TRUNC would leave it alone too; nor has a
-    // file just created.
-    if (same || (S_ISREG(piece.st_mode) && piece.st_size != 0 && ftruncate(fd, 0) != 0)) {
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, st) != 0 || S_ISFIFO(st->st_mode) || S_ISDIR(st->st_mode) || status == -1 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         close(fd);
-        return File();
+        return -1;
     }
-    File f(fdopen(fd, "wb"));
+    return fd;
+}
+
+FileId statId(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+File streamOf(int fd, const char* mode) {
+    File f(fdopen(fd, mode));
     if (!f) {
         close(fd);
     }
     return f;
+}
+
+}  // namespace
+
+File fileOpenRead(const char* path, FileId* id) {
+    struct stat st {};
+    const int fd = openNonBlocking(path, O_RDONLY, &st);
+    if (fd < 0) {
+        return File();
+    }
+    File f = streamOf(fd, "rb");
+    if (f && seek64(f.get(), 0) != 0) {
+        f.reset();
+    }
+    *id = statId(st);
+    return f;
+}
+
+File fileOpenWriteSparing(const char* path, const FileId& spared) {
+    // Opened without truncating, so the check below sees the file before anything is lost.
+    struct stat piece {};
+    const int fd = openNonBlocking(path, O_WRONLY | O_CREAT, &piece);
+    if (fd < 0) {
+        return File();
+    }
+    // A device has nothing to cut, as O_TRUNC would leave it alone too; nor has a file just
+    // created.
+    if (sameFile(statId(piece), spared) ||
+        (S_ISREG(piece.st_mode) && piece.st_size != 0 && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return File();
+    }
+    return streamOf(fd, "wb");
 }
 
 int fileKeepStandardStreams() {
@@ -133,16 +170,9 @@ int fileKeepStandardStreams() {
 
 #endif
 
-File fileOpenRead(const char* path) {
-#ifdef _WIN32
-    File f(_wfopen(widePath(path).c_str(), L"rb"));
-#else
-    File f(std::fopen(path, "rb"));
-#endif
-    if (f && seek64(f.get(), 0) != 0) {
-        f.reset();
-    }
-    return f;
+int fileClose(File& f) {
+    // On Windows this closes the handle too, and a failure there fails the close.
+    return std::fclose(f.release()) == 0 ? 0 : -1;
 }
 
 int seek64(std::FILE* f, std::int64_t position) {

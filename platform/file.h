@@ -5,19 +5,27 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file_id.h"
+
 struct FileCloser {
     void operator()(std::FILE* f) const noexcept { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens an existing file for binary reading; null on failure, and for a file that cannot be
-// positioned (a pipe, a terminal), since every piece seeks the input afresh.
-File fileOpenRead(const char* path);
+// Opens an existing file for binary reading and puts its identity in `*id`; null on failure,
+// for a directory, and for a file that cannot be positioned (a pipe, a FIFO, a terminal),
+// since every piece seeks the input afresh. Never waits for a FIFO's writer.
+File fileOpenRead(const char* path, FileId* id);
 
-// Creates or truncates `path` for binary writing; null on failure. Where the file that `path`
-// leads to is the file `spared` leads to (a link to the input, say), it is left untouched
-// and the result is null: the check is made on the file opened, before it is truncated.
-File fileOpenWriteSparing(const char* path, const char* spared);
+// Creates or truncates `path` for binary writing; null on failure and for a FIFO, whose open
+// is not waited for. Where the file opened is the file `spared` (the input, reached through a
+// link or renamed since), it is left untouched and the result is null: the check is made on
+// the file opened, before it is truncated.
+File fileOpenWriteSparing(const char* path, const FileId& spared);
+
+// Closes the stream and says whether everything written reached the file: some file systems
+// (NFS, SMB, FUSE, quotas) report a write error only here. Returns 0 or -1; `f` is empty after.
+[[nodiscard]] int fileClose(File& f);
 
 constexpr const char* kNullDevice = "/dev/null";
 

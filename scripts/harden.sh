@@ -44,7 +44,7 @@ echo "== valgrind =="
 cmake -S . -B build-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     "$(werror_option)" >/dev/null
 cmake --build build-valgrind -j"$jobs" --target wavslice wavslice_e2e_tests
-# Valgrind cannot start where the tool can: with only four descriptors (it keeps some of its
+# Valgrind cannot start where the tool can: with only five descriptors (it keeps some of its
 # own), or with standard error closed (where its reports go). Those runs are left to ASan.
 valgrind --trace-children=yes --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite -q build-valgrind/tests/wavslice_e2e_tests \

@@ -3,8 +3,9 @@
 #include "split/splitter.h"
 
 int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& info) {
-    // A piece name that leads to the input itself (a link) must not truncate it.
-    const File out = fileOpenWriteSparing(pieceName, inputPath);
+    // A piece name that leads to the input itself (a link, or the input renamed since the
+    // header was read) must not truncate it.
+    File out = fileOpenWriteSparing(pieceName, info.inputId);
     if (!out) {
         msgCannotOpen(pieceName);
         return -1;
@@ -14,13 +15,16 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& i
         return -1;
     }
     // The header goes out before the input is opened: a piece whose copy fails stays on
-    // disk with its full header and whatever data reached it.
-    const File in = fileOpenRead(inputPath);
-    if (!in) {
+    // disk with its full header and whatever data reached it. Another file put in the
+    // input's place since the header was read would mix its bytes under this header.
+    FileId id;
+    const File in = fileOpenRead(inputPath, &id);
+    if (!in || !sameFile(id, info.inputId)) {
         msgCannotOpen(inputPath);
         return -1;
     }
-    if (wavDataWrite(in.get(), out.get(), info) != 0) {
+    // A write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
+    if (wavDataWrite(in.get(), out.get(), info) != 0 || fileClose(out) != 0) {
         msgDataWriteFailed();
         return -1;
     }

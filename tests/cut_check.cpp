@@ -142,7 +142,8 @@ std::string cutAndCheck(const std::string& input) {
     WavInfo info;
     std::string failure;
     std::size_t present = 0;
-    if (wavHeaderRead("in.wav", info) == 0) {
+    File opened;
+    if (wavHeaderRead("in.wav", info, opened) == 0) {
         failure = acceptedHeaderCheck(input, info);
         if (failure.empty()) {
             const std::uint32_t riffSize = input.size() >= 8 ? get32(input, 4) : 0;

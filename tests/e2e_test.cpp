@@ -153,6 +153,7 @@ std::vector<Case> cases() {
          reportErr(812) + refusedLengthText(),
          255,
          {}},
+        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
         // Pieces go to the current directory, named from the last component.
         {"InputInAnotherDirectory",
          {{"dir/", ""}, {"dir/take.01.wav", take}},

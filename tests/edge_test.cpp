@@ -1,5 +1,6 @@
 // Runs the built tool where a user's data is at stake: piece names that lead to the input,
-// closed standard descriptors, and inputs that cannot be positioned.
+// an input moved or replaced during the run, a close that fails, closed standard
+// descriptors, and FIFOs and pipes where files are expected.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "support.h"
 #include "texts.h"
@@ -81,6 +85,107 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"HardLinkToAnInputElsewhere", "rec/take.wav", "take002.wav", Link::Hard, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// --- Moments no outside process can time ----------------------------------------------------
+
+// Runs in the tool's process just before it starts: preloads the interposer
+// (tests/interpose.cpp) with `settings`.
+std::function<void()> interposed(const std::vector<std::pair<std::string, std::string>>& settings) {
+    return [settings] {
+        setenv("LD_PRELOAD", WAVSLICE_INTERPOSE, 1);
+        // A sanitizer build wants its runtime loaded first; the interposer needs none of it.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "");
+        setenv("ASAN_OPTIONS", (options + ":verify_asan_link_order=0").c_str(), 1);
+        for (const auto& [name, value] : settings) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    };
+}
+
+using Files = std::map<std::string, Bytes>;
+
+struct MovedCase {
+    const char* name;
+    Files before;      // beside take.wav
+    const char* from;  // renamed to `to` just before take001.wav is opened
+    const char* to;
+    const char* unopened;  // the name whose open failure ends the run
+    Files after;           // the run directory afterwards, but take000.wav
+};
+
+void PrintTo(const MovedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolInputMoved : public testing::TestWithParam<MovedCase> {};
+
+// Every piece is checked against the file the header was read from, never against what the
+// input's name leads to now: the former input is not truncated under a piece's name, and
+// another file in its place never lends its bytes to the pieces.
+TEST_P(ToolInputMoved, PiecesComeOnlyFromTheFileRead) {
+    const MovedCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+    for (const auto& [name, bytes] : c.before) {
+        writeFile(dir / name, bytes);
+    }
+
+    const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false,
+                              interposed({{"WAVSLICE_AT_OPEN", "take001.wav"},
+                                          {"WAVSLICE_RENAME", std::string(c.from) + ":" + c.to}}));
+
+    EXPECT_EQ(r.out,
+              reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
+    EXPECT_EQ(r.err, reportErr(812) + cannotOpenText(c.unopened));
+    EXPECT_EQ(r.status, 255);
+    Files after = c.after;
+    after["take000.wav"] = piece(kStereo16, kData, 0, 320);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : after) {
+        EXPECT_EQ(readFile(dir / name), bytes) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(listDir(dir.path()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renames, ToolInputMoved,
+    testing::Values(
+        // `mv take.wav take001.wav` once take000.wav is there.
+        MovedCase{"InputRenamedToTheNextPieceName",
+                  {},
+                  "take.wav",
+                  "take001.wav",
+                  "take001.wav",
+                  {{"take001.wav", simpleWav(kStereo16, kData)}}},
+        // `mv other.wav take.wav`: 8-bit data that a 16-bit header would have covered.
+        MovedCase{"InputReplacedByAnotherFile",
+                  {{"other.wav", simpleWav(kStereo8, samples(406, 5))}},
+                  "other.wav",
+                  "take.wav",
+                  "take.wav",
+                  {{"take.wav", simpleWav(kStereo8, samples(406, 5))},
+                   {"take001.wav", pieceHeader(kStereo16, 320)}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A write error that only the close reports (NFS, SMB, FUSE, a quota) fails its piece with
+// the copy's message: no progress line for it, status -1, and no later piece.
+TEST(ToolClose, AFailedCloseFailsThePiece) {
+    TempDir dir;
+    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+
+    const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false,
+                              interposed({{"WAVSLICE_FAIL_CLOSE", "take001.wav"}}));
+
+    EXPECT_EQ(r.out,
+              reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
+    EXPECT_EQ(r.err, reportErr(812) + copyFailedText());
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
+    EXPECT_EQ(listDir(dir.path()),
+              (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
+}
+
 // --- Closed standard descriptors --------------------------------------------------------------
 
 struct ClosedCase {
@@ -148,28 +253,37 @@ void pipeToStdin(const Bytes& bytes) {
     close(fds[0]);
 }
 
+// Run by the tool's process before it starts: a tool that waits where it must not is ended
+// by SIGALRM and fails its test, rather than hang it.
+void endIfItWaits() {
+    alarm(30);
+}
+
 // Every piece reopens and positions the input, so a pipe or a FIFO is refused at once, before
-// the path line, as an input that cannot be opened.
+// the path line, as an input that cannot be opened; a FIFO without a writer is not waited for.
 TEST(ToolUnseekableInput, PipeAndFifoAreRefusedAtOnce) {
     TempDir dir;
     const Bytes take = simpleWav(kStereo16, kData);
-    ASSERT_EQ(mkfifo((dir / "fifo.wav").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "fed.wav").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "idle.wav").c_str(), 0644), 0);
+    // This process feeds fed.wav, as `cat take.wav > fed.wav` would; the take fits the
+    // FIFO's buffer, and no writer process is left behind.
+    const int feed = open((dir / "fed.wav").c_str(), O_RDWR);
+    ASSERT_GE(feed, 0);
+    ASSERT_EQ(write(feed, take.data(), take.size()), static_cast<ssize_t>(take.size()));
     struct Row {
         const char* name;
         const char* input;
         std::function<void()> inChild;
     };
-    const std::string fifo = dir / "fifo.wav";
     const Row rows[] = {
-        {"pipe behind standard input", "/dev/stdin", [&take] { pipeToStdin(take); }},
-        // A writer of its own feeds the FIFO, as `cat take.wav > fifo.wav` would.
-        {"FIFO", "fifo.wav",
-         [&take, fifo] {
-             if (fork() == 0) {
-                 const int fd = open(fifo.c_str(), O_WRONLY);
-                 _exit(fd >= 0 && write(fd, take.data(), take.size()) > 0 ? 0 : 1);
-             }
+        {"pipe behind standard input", "/dev/stdin",
+         [&take] {
+             endIfItWaits();
+             pipeToStdin(take);
          }},
+        {"FIFO with a writer", "fed.wav", endIfItWaits},
+        {"FIFO without a writer", "idle.wav", endIfItWaits},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,7 +291,37 @@ TEST(ToolUnseekableInput, PipeAndFifoAreRefusedAtOnce) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, inputOpenFailedText(row.input));
         EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"fifo.wav"});
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fed.wav", "idle.wav"}));
+    }
+    close(feed);
+}
+
+// A FIFO under a piece's name is refused at once, whether something reads it or not, and
+// nothing is written into it.
+TEST(ToolFifoPiece, IsRefusedAtOnce) {
+    for (const bool withReader : {false, true}) {
+        SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+        ASSERT_EQ(mkfifo((dir / "take001.wav").c_str(), 0644), 0);
+        const int reader =
+            withReader ? open((dir / "take001.wav").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+        const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
+
+        EXPECT_EQ(r.out,
+                  reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
+        EXPECT_EQ(r.err, reportErr(812) + cannotOpenText("take001.wav"));
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
+        EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
+        EXPECT_EQ(listDir(dir.path()),
+                  (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
+        if (withReader) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "the piece was written into the FIFO";
+            close(reader);
+        }
     }
 }
 

@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolInput, InputThatCannotBeReopenedFailsThePiece) {
     TempDir dir;
     writeFile(dir / "take.wav", simpleWav(kStereo16, samples(812)));
-    // 0 to 2, then the input for the header and, once that is closed, the piece: 4 in all.
+    // 0 to 2, the input as the header was read from it, kept for the run, and the piece: 5.
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, [] {
-        const rlimit rl{4, 4};
+        const rlimit rl{5, 5};
         setrlimit(RLIMIT_NOFILE, &rl);
     });
     EXPECT_EQ(r.out, reportOut("take.wav", kStereo16));

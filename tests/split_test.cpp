@@ -80,6 +80,7 @@ TEST_P(SplitPlan, WritesExactPiecesAndAnnouncesThem) {
     info.bytesPerSecond = kStereo16.bytesPerSecond;
     info.dataLength = static_cast<std::uint32_t>(c.dataBytes);
     info.dataOffset = kDataOffset;
+    info.inputId = fileIdOf(dir / "take.wav");
     Captured got{};
     inDirectory(dir.path(), [&] {
         got = captureOutput([&] { return wavSplit("take.wav", info, c.pieceSeconds); });

@@ -110,6 +110,12 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+FileId fileIdOf(const std::string& path) {
+    FileId id;
+    fileOpenRead(path.c_str(), &id);
+    return id;
+}
+
 std::vector<std::string> listDir(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {

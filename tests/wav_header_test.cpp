@@ -143,9 +143,10 @@ TEST_P(HeaderRead, ReportsJudgesAndFills) {
     TempDir dir;
     writeFile(dir / "in.wav", c.file);
     WavInfo info;
+    File input;
     Captured got{};
     inDirectory(dir.path(),
-                [&] { got = captureOutput([&] { return wavHeaderRead("in.wav", info); }); });
+                [&] { got = captureOutput([&] { return wavHeaderRead("in.wav", info, input); }); });
     EXPECT_EQ(got.result, c.result);
     EXPECT_EQ(got.out, "\nin.wav :\n" + c.out);
     EXPECT_EQ(got.err, c.err);
@@ -165,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HeaderRead, testing::ValuesIn(readCases()),
 TEST(HeaderReadOpen, MissingFileIsReportedWithoutThePathLine) {
     TempDir dir;
     WavInfo info;
+    File input;
     const std::string path = dir / "missing.wav";
-    const Captured got = captureOutput([&] { return wavHeaderRead(path.c_str(), info); });
+    const Captured got = captureOutput([&] { return wavHeaderRead(path.c_str(), info, input); });
     EXPECT_EQ(got.result, -1);
     EXPECT_EQ(got.out, "");
     EXPECT_EQ(got.err, inputOpenFailedText(path));

@@ -5,7 +5,9 @@
 // hands the program its arguments in code page 932 and maps its code page 932 file names
 // to UTF-8 ones here, so `表.wav` is 95 5C 2E 77 61 76 to the program. The program's
 // standard output and error are in text mode: every "\n" it prints arrives as "\r\n".
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,7 @@ std::vector<Case> cases() {
          reportErr(812) + refusedLengthText(),
          255,
          {}},
+        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
 
         // Names and paths as a Windows user gives them. The trail byte of 表 and of ソ is
         // 0x5C, the byte of '\'.
@@ -285,6 +288,41 @@ TEST(WindowsToolLinks, APieceNameThatIsTheInputLeavesItWhole) {
         EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
         EXPECT_EQ(listDir(dir.path()),
                   (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
+    }
+}
+
+// A FIFO is refused at once, as the input and under a piece's name, whether anything is at
+// its other end or not: nothing waits for it. A program that waits is ended by SIGALRM.
+TEST(WindowsToolFifos, AreRefusedAtOnce) {
+    for (const bool withPeer : {false, true}) {
+        SCOPED_TRACE(withPeer ? "with a peer" : "without a peer");
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+        ASSERT_EQ(mkfifo((dir / "f.wav").c_str(), 0644), 0);
+        ASSERT_EQ(mkfifo((dir / "take001.wav").c_str(), 0644), 0);
+        // This process holds both ends of f.wav, and reads take001.wav.
+        const int feed = withPeer ? open((dir / "f.wav").c_str(), O_RDWR) : -1;
+        const int reader =
+            withPeer ? open((dir / "take001.wav").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const auto endIfItWaits = [] { alarm(60); };
+
+        const ToolRun input = runTool(dir.path(), {"f.wav", "10"}, false, endIfItWaits);
+        EXPECT_EQ(input.out, "");
+        EXPECT_EQ(input.err, crlf(inputOpenFailedText("f.wav")));
+        EXPECT_EQ(input.status, 255);
+
+        const ToolRun cut = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
+        EXPECT_EQ(cut.out, crlf(reportOut("take.wav", kStereo16) +
+                                progress("take.wav", "take000.wav", 0, 9, 10)));
+        EXPECT_EQ(cut.err, crlf(reportErr(812) + cannotOpenText("take001.wav")));
+        EXPECT_EQ(cut.status, 255);
+        EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
+        EXPECT_EQ(listDir(dir.path()),
+                  (std::vector<std::string>{"f.wav", "take.wav", "take000.wav", "take001.wav"}));
+        if (withPeer) {
+            close(feed);
+            close(reader);
+        }
     }
 }
 

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/file.h"
 #include "wav/wav_info.h"
 #include "wav/wav_layout.h"
 
 // Opens `path`, checks the RIFF "WAVE" header, walks every chunk in file order printing
-// what it finds, and fills the format and data fields of `info`. Returns 0 once the walk
-// has ended having met an accepted "fmt " and a "data" chunk, -1 after the message of
-// whatever failed (an unreadable "fmt " payload fails silently).
-[[nodiscard]] int wavHeaderRead(const char* path, WavInfo& info);
+// what it finds, and fills the format and data fields of `info` and the input's identity.
+// Returns 0 once the walk has ended having met an accepted "fmt " and a "data" chunk, with
+// `input` still open on the file read; -1 after the message of whatever failed (an
+// unreadable "fmt " payload fails silently). Kept open while the pieces are cut, `input`
+// keeps `info.inputId` its own: the number of a file deleted is soon given to a new one.
+[[nodiscard]] int wavHeaderRead(const char* path, WavInfo& info, File& input);
 
 // The same walk over `in`, already open at its first byte; `path` is only printed. The
 // caller keeps and closes the stream.

@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/messages.h"
@@ -35,13 +36,17 @@ int wavFmtRead(std::FILE* in, WavFmt& fmt) {
     return 0;
 }
 
-int wavHeaderRead(const char* path, WavInfo& info) {
-    const File file = fileOpenRead(path);
+int wavHeaderRead(const char* path, WavInfo& info, File& input) {
+    File file = fileOpenRead(path, &info.inputId);
     if (!file) {
         msgInputOpenFailed(path);
         return -1;
     }
-    return wavHeaderReadStream(file.get(), path, info);
+    if (wavHeaderReadStream(file.get(), path, info) != 0) {
+        return -1;
+    }
+    input = std::move(file);
+    return 0;
 }
 
 int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
@@ -101,7 +106,8 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
         }
         // No pad byte is skipped after an odd size: the next header is expected right
         // after the payload. A seek past the end makes the next header read come up short.
-        if (seek64(in, payload + static_cast<std::int64_t>(chunk.size)) != 0) {
+        const std::int64_t end = payload + static_cast<std::int64_t>(chunk.size);
+        if (seek64(in, end) != 0) {
             break;
         }
     }

@@ -1,7 +1,10 @@
-// The one record of a run: the input's format, where its data lies, and the piece in hand.
+// The one record of a run: the input's format, where its data lies, the piece in hand, and
+// which file the input is.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/file_id.h"
 
 struct WavInfo {
     std::uint32_t sampleRate = 0;
@@ -15,6 +18,9 @@ struct WavInfo {
     std::int64_t dataOffset = 0;
     std::int32_t startSecond = 0;
     std::int32_t endSecond = 0;
+    // The file the header was read from. Every piece is checked against it, not against the
+    // input's name, which may lead elsewhere by then.
+    FileId inputId;
 };
 
 // Bytes of one sample frame.
