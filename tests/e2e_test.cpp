@@ -154,6 +154,14 @@ std::vector<Case> cases() {
          255,
          {}},
         {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
+        // The zero byte after an odd chunk, as RIFF writers put it.
+        {"PaddedOddChunkBeforeData",
+         {{"take.wav", paddedWav(kStereo16, kData)}},
+         {"take.wav", "10"},
+         "\ntake.wav :\n" + fmtReport(kStereo16) + otherLengthLine("inst", 7) + threeLines,
+         reportErr(812),
+         0,
+         threePieces},
         // Pieces go to the current directory, named from the last component.
         {"InputInAnotherDirectory",
          {{"dir/", ""}, {"dir/take.01.wav", take}},

@@ -55,6 +55,11 @@ Bytes simpleWav(const Fmt& f, const Bytes& data) {
     return riff(chunk("fmt ", fmtPayload(f)) + chunk("LIST", list) + chunk("data", data));
 }
 
+Bytes paddedWav(const Fmt& f, const Bytes& data) {
+    return riff(chunk("fmt ", fmtPayload(f)) + chunk("inst", samples(7, 3)) + Bytes(1, '\0') +
+                chunk("data", data));
+}
+
 Bytes pieceHeader(const Fmt& f, std::uint32_t dataLength) {
     const auto frame = static_cast<std::uint16_t>(f.bitsPerSample / 8 * f.channels);
     // Within 36 bytes of 4 GiB no RIFF size is exact; the largest stands in.

@@ -32,6 +32,9 @@ Bytes fmtPayload(const Fmt& f);
 Bytes samples(std::size_t n, std::uint32_t seed = 1);
 // A file holding "fmt " (16 bytes), "LIST" (26 bytes) and "data" with `data`.
 Bytes simpleWav(const Fmt& f, const Bytes& data);
+// A file holding "fmt " (16 bytes), "inst" (7 bytes) followed by the zero byte that pads it,
+// as RIFF writers put it, and "data" with `data`.
+Bytes paddedWav(const Fmt& f, const Bytes& data);
 // The 44-byte header of a piece holding `dataLength` bytes, spelled out independently of
 // the tool's writer.
 Bytes pieceHeader(const Fmt& f, std::uint32_t dataLength);

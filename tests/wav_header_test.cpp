@@ -107,10 +107,22 @@ std::vector<ReadCase> readCases() {
          riff(fmtChunk() + chunk("data", data) + chunk("id3 ", "abcde") + chunk("junk", "")), 0,
          report + otherLengthLine("id3 ", 5) + otherLengthLine("junk", 0),
          fmtLengthLine(16) + dataLengthLine(40), 40, 12 + 24 + 8},
-        // No pad byte is skipped: the next header follows an odd payload at once.
+        // The zero byte that writers put after an odd payload is skipped; a file written
+        // without it reads as before, its next header following the payload at once.
+        {"PaddedOddChunkBeforeData",
+         riff(fmtChunk() + chunk("inst", "abcdefg") + Bytes(1, '\0') + chunk("data", data)), 0,
+         report + otherLengthLine("inst", 7), fmtLengthLine(16) + dataLengthLine(40), 40,
+         12 + 24 + 16 + 8},
         {"OddChunkWithoutPad", riff(fmtChunk() + chunk("LIST", "abc") + chunk("data", data)), 0,
          report + otherLengthLine("LIST", 3), fmtLengthLine(16) + dataLengthLine(40), 40,
          12 + 24 + 11 + 8},
+        {"PaddedOddChunkLast", riff(ok + chunk("LIST", "abc") + Bytes(1, '\0')), 0,
+         report + otherLengthLine("LIST", 3), fmtLengthLine(16) + dataLengthLine(40), 40,
+         12 + 24 + 8},
+        {"PaddedOddDataThenList",
+         riff(fmtChunk() + chunk("data", samples(41)) + Bytes(1, '\0') + chunk("LIST", list26)), 0,
+         report + otherLengthLine("LIST", 26), fmtLengthLine(16) + dataLengthLine(41), 41,
+         12 + 24 + 8},
         {"Fmt18ResumesAfter18",
          riff(chunk("fmt ", fmtPayload(kStereo16) + Bytes(2, '\0')) + chunk("data", data)), 0,
          report, fmtLengthLine(18) + dataLengthLine(40), 40, 12 + 26 + 8},

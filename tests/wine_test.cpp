@@ -179,6 +179,16 @@ std::vector<Case> cases() {
          {}},
         {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
 
+        // The zero byte after an odd chunk, as RIFF writers put it.
+        {"PaddedOddChunkBeforeData",
+         {{"take.wav", paddedWav(kStereo16, kData)}},
+         {"take.wav", "10"},
+         "\ntake.wav :\n" + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
+             progressAtTen("take.wav", "take"),
+         reportErr(812),
+         0,
+         piecesAtTen("take", kData)},
+
         // Names and paths as a Windows user gives them. The trail byte of 表 and of ソ is
         // 0x5C, the byte of '\'.
         takeAtTen("ShiftJisName", {{"表.wav", take}}, "表.wav", "表"),

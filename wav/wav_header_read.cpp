@@ -104,10 +104,14 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
                 msgOtherChunkLength(chunk.id.data(), chunk.size);
                 break;
         }
-        // No pad byte is skipped after an odd size: the next header is expected right
-        // after the payload. A seek past the end makes the next header read come up short.
+        // A seek past the end makes the next header read come up short.
         const std::int64_t end = payload + static_cast<std::int64_t>(chunk.size);
         if (seek64(in, end) != 0) {
+            break;
+        }
+        // Writers pad an odd payload with one zero byte. A chunk id never starts with zero,
+        // so any other byte there begins the next header, as in files written without it.
+        if (chunk.size % 2 != 0 && std::fgetc(in) != 0 && seek64(in, end) != 0) {
             break;
         }
     }
