@@ -60,6 +60,8 @@ int openVia(const char* name, const char* path, int flags, std::va_list modeArg)
 
 }  // namespace
 
+// The C library declares these with its reserved parameter names.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" int open(const char* path, int flags, ...) {
     std::va_list modeArg;
     va_start(modeArg, flags);
@@ -94,3 +96,4 @@ extern "C" int fclose(std::FILE* f) {
     }
     return result;
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
