@@ -127,8 +127,8 @@ File fileOpenRead(const char* path, FileId* id) {
         return File();
     }
     File f = streamOf(fd, "rb");
-    if (f && seek64(f.get(), 0) != 0) {
-        f.reset();
+    if (!f || seek64(f.get(), 0) != 0) {
+        return File();
     }
     *id = statId(st);
     return f;

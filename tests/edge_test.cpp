@@ -104,6 +104,9 @@ std::function<void()> interposed(const std::vector<std::pair<std::string, std::s
 
 using Files = std::map<std::string, Bytes>;
 
+// 8-bit data that the take's 16-bit header would cover, were it cut from this file.
+const Bytes kOther = simpleWav(kStereo8, samples(406, 5));
+
 struct MovedCase {
     const char* name;
     Files before;      // beside take.wav
@@ -148,25 +151,24 @@ TEST_P(ToolInputMoved, PiecesComeOnlyFromTheFileRead) {
     EXPECT_EQ(listDir(dir.path()), names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renames, ToolInputMoved,
-    testing::Values(
-        // `mv take.wav take001.wav` once take000.wav is there.
-        MovedCase{"InputRenamedToTheNextPieceName",
-                  {},
-                  "take.wav",
-                  "take001.wav",
-                  "take001.wav",
-                  {{"take001.wav", simpleWav(kStereo16, kData)}}},
-        // `mv other.wav take.wav`: 8-bit data that a 16-bit header would have covered.
-        MovedCase{"InputReplacedByAnotherFile",
-                  {{"other.wav", simpleWav(kStereo8, samples(406, 5))}},
-                  "other.wav",
-                  "take.wav",
-                  "take.wav",
-                  {{"take.wav", simpleWav(kStereo8, samples(406, 5))},
-                   {"take001.wav", pieceHeader(kStereo16, 320)}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renames, ToolInputMoved,
+                         testing::Values(
+                             // `mv take.wav take001.wav` once take000.wav is there.
+                             MovedCase{"InputRenamedToTheNextPieceName",
+                                       {},
+                                       "take.wav",
+                                       "take001.wav",
+                                       "take001.wav",
+                                       {{"take001.wav", simpleWav(kStereo16, kData)}}},
+                             // `mv other.wav take.wav`.
+                             MovedCase{"InputReplacedByAnotherFile",
+                                       {{"other.wav", kOther}},
+                                       "other.wav",
+                                       "take.wav",
+                                       "take.wav",
+                                       {{"take.wav", kOther},
+                                        {"take001.wav", pieceHeader(kStereo16, 320)}}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A write error that only the close reports (NFS, SMB, FUSE, a quota) fails its piece with
 // the copy's message: no progress line for it, status -1, and no later piece.
@@ -251,12 +253,6 @@ void pipeToStdin(const Bytes& bytes) {
     close(fds[1]);
     dup2(fds[0], 0);
     close(fds[0]);
-}
-
-// Run by the tool's process before it starts: a tool that waits where it must not is ended
-// by SIGALRM and fails its test, rather than hang it.
-void endIfItWaits() {
-    alarm(30);
 }
 
 // Every piece reopens and positions the input, so a pipe or a FIFO is refused at once, before

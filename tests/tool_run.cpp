@@ -53,6 +53,10 @@ ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bo
     return r;
 }
 
+void endIfItWaits() {
+    alarm(60);
+}
+
 Bytes piece(const Fmt& f, const Bytes& data, std::size_t start, std::size_t length) {
     return pieceHeader(f, static_cast<std::uint32_t>(length)) + data.substr(start, length);
 }

@@ -20,6 +20,10 @@ struct ToolRun {
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged = false,
                 const std::function<void()>& inChild = {});
 
+// For `inChild`: a tool that waits where it must not is ended by SIGALRM after a minute
+// (Wine's start included) and fails its test, rather than hang it.
+void endIfItWaits();
+
 // A piece holding `length` bytes of `data` from `start`.
 Bytes piece(const Fmt& f, const Bytes& data, std::size_t start, std::size_t length);
 

@@ -314,7 +314,6 @@ TEST(WindowsToolFifos, AreRefusedAtOnce) {
         const int feed = withPeer ? open((dir / "f.wav").c_str(), O_RDWR) : -1;
         const int reader =
             withPeer ? open((dir / "take001.wav").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        const auto endIfItWaits = [] { alarm(60); };
 
         const ToolRun input = runTool(dir.path(), {"f.wav", "10"}, false, endIfItWaits);
         EXPECT_EQ(input.out, "");
