@@ -63,6 +63,20 @@ Bytes notPcmText(const std::string& hexTag) {
         hexTag + " です．\n");
 }
 
+Bytes notBits8or16Text(unsigned bitsPerSample) {
+    return T(
+        "\nこのプログラムは8/16ビットサンプリングされたものを対象とします\n"
+        "このwavファイルの bits/secは " +
+        std::to_string(bitsPerSample) + " です．\n");
+}
+
+Bytes byteRateNotWholeFramesText(std::uint32_t bytesPerSecond) {
+    return T(
+        "\nこのプログラムはバイト数 / 秒がフレームの整数倍のものを対象とします.\n"
+        "このwavファイルのバイト数 / 秒は " +
+        std::to_string(bytesPerSecond) + " です．\n");
+}
+
 Bytes fmtLengthLine(std::uint32_t size) {
     return T("\"fmt \"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
@@ -84,8 +98,12 @@ Bytes fmtReport(const Fmt& f) {
              "    ビット数 / サンプル: " + std::to_string(f.bitsPerSample) + " [bits/sample]\n");
 }
 
+Bytes pathLine(const std::string& input) {
+    return "\n" + input + " :\n";
+}
+
 Bytes reportOut(const std::string& input, const Fmt& f) {
-    return "\n" + input + " :\n" + fmtReport(f) + otherLengthLine("LIST", 26);
+    return pathLine(input) + fmtReport(f) + otherLengthLine("LIST", 26);
 }
 
 Bytes reportErr(std::uint32_t dataBytes) {
@@ -106,7 +124,7 @@ Bytes progressAtTen(const std::string& input, const std::string& base) {
 }
 
 Bytes mergedCutFailingAtSecondPiece() {
-    return "\ntake.wav :\n" + fmtLengthLine(16) + fmtReport(kStereo16) +
+    return pathLine("take.wav") + fmtLengthLine(16) + fmtReport(kStereo16) +
            otherLengthLine("LIST", 26) + dataLengthLine(812) +
            progress("take.wav", "take000.wav", 0, 9, 10) + cannotOpenText("take001.wav");
 }

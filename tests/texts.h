@@ -24,8 +24,12 @@ Bytes noFmtChunkText();
 Bytes noDataChunkText();
 Bytes notStereoText(unsigned channels);
 Bytes notPcmText(const std::string& hexTag);
+Bytes notBits8or16Text(unsigned bitsPerSample);
+Bytes byteRateNotWholeFramesText(std::uint32_t bytesPerSecond);
 
 // --- The report --------------------------------------------------------------------------------
+// The report's first lines: an empty one, then the input's path.
+Bytes pathLine(const std::string& input);
 Bytes fmtLengthLine(std::uint32_t size);
 Bytes dataLengthLine(std::uint32_t size);
 Bytes otherLengthLine(const Bytes& id, std::uint32_t size);

@@ -82,17 +82,11 @@ std::vector<ReadCase> readCases() {
          riff(chunk("fmt ", fmtPayload(extensible) + samples(24)) + chunk("data", data)), -1,
          fmtReport(extensible), fmtLengthLine(40) + notPcmText("FFFE")},
         {"Pcm24", riff(fmtChunk(pcm24) + chunk("data", data)), -1, fmtReport(pcm24),
-         fmtLengthLine(16) + T("\nこのプログラムは8/16ビットサンプリングされたものを対象とします\n"
-                               "このwavファイルの bits/secは 24 です．\n")},
+         fmtLengthLine(16) + notBits8or16Text(24)},
         {"ZeroByteRate", riff(fmtChunk(zeroRate) + chunk("data", data)), -1, fmtReport(zeroRate),
-         fmtLengthLine(16) +
-             T("\nこのプログラムはバイト数 / 秒がフレームの整数倍のものを対象とします.\n"
-               "このwavファイルのバイト数 / 秒は 0 です．\n")},
+         fmtLengthLine(16) + byteRateNotWholeFramesText(0)},
         {"ByteRateNotWholeFrames", riff(fmtChunk(halfFrameRate) + chunk("data", data)), -1,
-         fmtReport(halfFrameRate),
-         fmtLengthLine(16) +
-             T("\nこのプログラムはバイト数 / 秒がフレームの整数倍のものを対象とします.\n"
-               "このwavファイルのバイト数 / 秒は 34 です．\n")},
+         fmtReport(halfFrameRate), fmtLengthLine(16) + byteRateNotWholeFramesText(34)},
         // The refusal comes right after the chunk that caused it: the walk goes no further.
         {"RefusalStopsTheWalk", riff(chunk("LIST", list26) + fmtChunk(mono) + chunk("data", data)),
          -1, otherLengthLine("LIST", 26) + fmtReport(mono), fmtLengthLine(16) + notStereoText(1)},
