@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_build_tools
 ensure_packages libgtest-dev
+# The manual check renders the pages as man does.
+ensure_tool groff groff-base
 
 sanitize=${WAVSLICE_SANITIZE:-OFF}
 suffix=

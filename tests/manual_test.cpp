@@ -1,0 +1,161 @@
+// Each manual page quotes, in its diagnostics, every text the tool prints, exactly as the
+// tool prints it. The pages are rendered as man shows them (groff), so a text that the
+// typesetting changes (a hyphen or a quote turned typographic, a line taken for a request)
+// does not pass either.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support.h"
+#include "texts.h"
+
+namespace {
+
+// The members are read through GetParam(), which cppcheck does not follow.
+struct Page {
+    const char* name;         // cppcheck-suppress unusedStructMember
+    const char* path;         // cppcheck-suppress unusedStructMember ; below the source's man/
+    const char* diagnostics;  // cppcheck-suppress unusedStructMember
+};
+
+const Page kPages[] = {
+    {"English", "wavslice.1", "DIAGNOSTICS"},
+    {"Japanese", "ja/wavslice.1", "診断"},
+};
+
+// The indentation of a section's text, where the pages show each message in an example
+// block of its own.
+const std::string kIndent(7, ' ');
+
+// The examples the pages use: the 25.4-second take of the README, cut at 10 seconds.
+constexpr Fmt kTake{1, 2, 44100, 176400, 4, 16};
+
+struct Text {
+    const char* name;
+    Bytes text;
+};
+
+std::vector<Text> everyText() {
+    return {
+        {"usage", usageText()},
+        {"input open", inputOpenFailedText("take.wav")},
+        {"read", readFailedText(0)},
+        {"WAVE", noWaveText()},
+        {"RIFF", notRiffText()},
+        {"no fmt", noFmtChunkText()},
+        {"no data", noDataChunkText()},
+        {"channels", notStereoText(1)},
+        {"format", notPcmText("0003")},
+        {"bits", notBits8or16Text(24)},
+        {"byte rate", byteRateNotWholeFramesText(0)},
+        {"length", refusedLengthText()},
+        {"piece open", cannotOpenText("take001.wav")},
+        {"input reopen", cannotOpenText("take.wav")},
+        {"header write", headerWriteFailedText("take001.wav")},
+        {"copy", copyFailedText()},
+        {"path line", pathLine("take.wav")},
+        {"fmt length", fmtLengthLine(16)},
+        {"format lines", fmtReport(kTake)},
+        {"other length", otherLengthLine("LIST", 26)},
+        {"data length", dataLengthLine(4480560)},
+        {"full piece", progress("take.wav", "take000.wav", 0, 9, 10)},
+        {"last piece", progress("take.wav", "take002.wav", 20, 25, 5)},
+    };
+}
+
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = s.find('\n', start)) != std::string::npos; start = nl + 1) {
+        lines.push_back(s.substr(start, nl - start));
+    }
+    if (start < s.size()) {
+        lines.push_back(s.substr(start));
+    }
+    return lines;
+}
+
+std::string rstrip(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The page as `man` shows it on a terminal, without bold or underline.
+std::string render(const std::string& page) {
+    const std::string command = WAVSLICE_GROFF " -k -Tutf8 -man -P-cbou '" + page + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start: " << command;
+        return {};
+    }
+    std::string text;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) {
+        text.append(block, n);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return text;
+}
+
+// The lines of a section, from its heading to the next one, right-trimmed.
+std::vector<std::string> section(const std::string& rendered, const std::string& heading) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const std::string& line : splitLines(rendered)) {
+        const bool isHeading = !line.empty() && line[0] != ' ';
+        if (isHeading) {
+            inside = line == heading;
+        } else if (inside) {
+            lines.push_back(rstrip(line));
+        }
+    }
+    return lines;
+}
+
+// Whether `text`, without the line feeds around it, stands in `lines` as consecutive lines
+// at the section's indentation.
+bool quoted(const std::vector<std::string>& lines, const std::string& text) {
+    const std::size_t first = text.find_first_not_of('\n');
+    const std::size_t last = text.find_last_not_of('\n');
+    if (first == std::string::npos) {
+        return false;
+    }
+    std::vector<std::string> wanted = splitLines(text.substr(first, last - first + 1));
+    for (std::string& w : wanted) {
+        if (!w.empty()) {
+            w.insert(0, kIndent);
+        }
+        w = rstrip(std::move(w));
+    }
+    for (std::size_t i = 0; i + wanted.size() <= lines.size(); ++i) {
+        if (std::equal(wanted.begin(), wanted.end(), lines.begin() + static_cast<long>(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Manual : public ::testing::TestWithParam<Page> {};
+
+TEST_P(Manual, DiagnosticsQuoteEveryTextTheToolPrints) {
+    const std::string path = std::string(WAVSLICE_MAN_DIR) + "/" + GetParam().path;
+    const std::vector<std::string> lines = section(render(path), GetParam().diagnostics);
+    ASSERT_FALSE(lines.empty()) << path << " has no section " << GetParam().diagnostics;
+    for (const Text& t : everyText()) {
+        EXPECT_TRUE(quoted(lines, t.text))
+            << path << ", " << GetParam().diagnostics << ": the " << t.name
+            << " text is not quoted as the tool prints it:\n"
+            << t.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Manual, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<Page>& page) {
+                             return std::string(page.param.name);
+                         });
+
+}  // namespace
