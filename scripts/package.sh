@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the manual renders without warnings (groff, and
-# mandoc's lint), builds the Linux release in build-package/ with Debian's hardening flags,
-# checks the install tree, makes the .deb with cpack and has lintian check it (any error or
-# warning fails), installs it with dpkg, cuts a generated sample with /usr/bin/wavslice,
-# reads `man wavslice`, and removes the package again. WAVSLICE_WERROR=ON turns compiler
-# warnings into errors.
+# Installs what is missing, checks that the manuals (English and Japanese) render without
+# warnings (groff, and mandoc's lint), builds the Linux release in build-package/ with
+# Debian's hardening flags, checks the install tree, makes the .deb with cpack and has
+# lintian check it (any error or warning fails), installs it with dpkg, cuts a generated
+# sample with /usr/bin/wavslice, reads both manuals with `man`, and removes the package
+# again. WAVSLICE_WERROR=ON turns compiler warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -16,20 +16,23 @@ if package_installed wavslice; then
     exit 1
 fi
 
-echo "== manual =="
-# preconv (-k) reads the UTF-8 source; the utf8 device has the Japanese glyphs.
-warnings=$(groff -k -Tutf8 -man -ww -z man/wavslice.1 2>&1)
-if [ -n "$warnings" ]; then
-    echo "$warnings" >&2
-    exit 1
-fi
-# mandoc's lint also knows the man macros' rules; its style notes are below warning level.
-warnings=$(mandoc -Tlint -Wwarning man/wavslice.1 2>&1) || true
-if [ -n "$warnings" ]; then
-    echo "$warnings" >&2
-    exit 1
-fi
-echo "man/wavslice.1 renders without warnings, and mandoc -Tlint finds none"
+echo "== manuals =="
+pages=(man/wavslice.1 man/ja/wavslice.1)
+for page in "${pages[@]}"; do
+    # preconv (-k) reads the UTF-8 source; the utf8 device has the Japanese glyphs.
+    warnings=$(groff -k -Tutf8 -man -ww -z "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+        echo "$warnings" >&2
+        exit 1
+    fi
+    # mandoc's lint also knows the man macros' rules; its style notes are below warning level.
+    warnings=$(mandoc -Tlint -Wwarning "$page" 2>&1) || true
+    if [ -n "$warnings" ]; then
+        echo "$warnings" >&2
+        exit 1
+    fi
+done
+echo "${pages[*]} render without warnings, and mandoc -Tlint finds none"
 
 echo "== Linux release and install tree =="
 # The flags a Debian package is built with: fortified functions, full RELRO and the rest.
@@ -53,7 +56,8 @@ trap cleanup EXIT
 cmake --install build-package --prefix "$scratch/stage" >/dev/null
 (cd "$scratch/stage" && find . -type f | sort) >"$scratch/tree"
 printf '%s\n' ./bin/wavslice ./share/doc/wavslice/README.md ./share/doc/wavslice/changelog.gz \
-    ./share/doc/wavslice/copyright ./share/man/man1/wavslice.1.gz | diff - "$scratch/tree"
+    ./share/doc/wavslice/copyright ./share/man/ja/man1/wavslice.1.gz \
+    ./share/man/man1/wavslice.1.gz | diff - "$scratch/tree"
 echo "cmake --install puts: $(paste -sd " " "$scratch/tree")"
 # Made with gzip -9n from the sources: no name or time inside, so every build is the same.
 same_gzip() {
@@ -63,8 +67,9 @@ same_gzip() {
     fi
 }
 same_gzip man/wavslice.1 share/man/man1/wavslice.1.gz
+same_gzip man/ja/wavslice.1 share/man/ja/man1/wavslice.1.gz
 same_gzip packaging/changelog share/doc/wavslice/changelog.gz
-echo "the manual and the changelog are gzip -9n of man/wavslice.1 and packaging/changelog"
+echo "the manuals and the changelog are gzip -9n of ${pages[*]} and packaging/changelog"
 
 echo "== .deb =="
 rm -f build-package/wavslice_*.deb
@@ -79,11 +84,13 @@ if [ "$logged" != "$version" ]; then
     echo "packaging/changelog's latest entry is $logged, the package is $version" >&2
     exit 1
 fi
-if ! grep -q "^\.TH .* \"wavslice $version\"" man/wavslice.1; then
-    echo "man/wavslice.1's .TH line does not name wavslice $version" >&2
-    exit 1
-fi
-echo "packaging/changelog and man/wavslice.1 are of version $version"
+for page in "${pages[@]}"; do
+    if ! grep -q "^\.TH .* \"wavslice $version\"" "$page"; then
+        echo "$page's .TH line does not name wavslice $version" >&2
+        exit 1
+    fi
+done
+echo "packaging/changelog and ${pages[*]} are of version $version"
 
 echo "== lintian =="
 # The info and pedantic tags are shown too; errors and warnings fail.
@@ -113,17 +120,26 @@ mkdir "$scratch/run"
 )
 echo "/usr/bin/wavslice cut a 25.4 s sample into take000.wav take001.wav take002.wav"
 
-man --warnings wavslice >"$scratch/man.txt" 2>"$scratch/man.err"
-if [ -s "$scratch/man.err" ] || ! grep -q 'cut a stereo PCM WAV file' "$scratch/man.txt"; then
-    cat "$scratch/man.err" >&2
-    echo "man wavslice did not render the manual" >&2
-    exit 1
-fi
-echo "man wavslice renders $(wc -l <"$scratch/man.txt") lines"
+# Each page as man shows it, found by its language: the English one by default, the
+# Japanese one for a Japanese reader (-L ja, as LANG=ja_JP.UTF-8 would choose it).
+read_manual() {
+    local name=$1 wanted=$2
+    shift 2
+    man --warnings "$@" wavslice >"$scratch/man.txt" 2>"$scratch/man.err"
+    if [ -s "$scratch/man.err" ] || ! grep -q "$wanted" "$scratch/man.txt"; then
+        cat "$scratch/man.err" >&2
+        echo "man ${*:+$* }wavslice did not render the $name manual" >&2
+        exit 1
+    fi
+    echo "man ${*:+$* }wavslice renders the $name manual, $(wc -l <"$scratch/man.txt") lines"
+}
+read_manual English 'cut a stereo PCM WAV file'
+read_manual Japanese 'ステレオのPCM WAVファイルを' -L ja
 
 as_root dpkg -r wavslice >/dev/null
 if package_installed wavslice || [ -e /usr/bin/wavslice ] ||
-    [ -e /usr/share/man/man1/wavslice.1.gz ] || [ -e /usr/share/doc/wavslice ]; then
+    [ -e /usr/share/man/man1/wavslice.1.gz ] || [ -e /usr/share/man/ja/man1/wavslice.1.gz ] ||
+    [ -e /usr/share/doc/wavslice ]; then
     echo "dpkg -r wavslice left the package or its files behind" >&2
     exit 1
 fi

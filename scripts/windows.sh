@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds wavslice.exe with MinGW-w64 in build-windows/,
 # checks that it needs no DLL beyond the system's, runs the Windows end-to-end tests
-# against it under Wine in a Japanese locale (code page 932), and packs the Windows zip.
+# against it under Wine in a Japanese locale (code page 932), and packs the Windows zip with
+# the manuals rendered as HTML pages (mandoc).
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
 # afterwards, once the Wine server has ended; a process of that prefix still running then
 # fails the script. WAVSLICE_WERROR=ON turns compiler warnings into errors.
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_build_tools
-ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales
+ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales mandoc
 
 jobs=$(nproc)
 
@@ -145,10 +146,21 @@ rm -f build-windows/wavslice-*.zip
 (cd build-windows && cpack -G ZIP >/dev/null)
 zip=$(ls build-windows/wavslice-*.zip)
 python3 - "$zip" <<'EOF'
+import html
 import sys
 import zipfile
 
-names = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist())
-assert names == ["LICENSE", "README.md", "wavslice.exe"], names
+archive = zipfile.ZipFile(sys.argv[1])
+members = {n.split("/", 1)[1]: n for n in archive.namelist()}
+names = sorted(members)
+assert names == ["LICENSE", "README.md", "manual-en.html", "manual-ja.html", "wavslice.exe"], names
+# The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
+# messages there as the tool prints them.
+for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
+    page = archive.read(members[f"manual-{lang}.html"]).decode("utf-8")
+    assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, lang
+    shown = html.unescape(page)
+    for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
+        assert wanted in shown, (lang, wanted)
 print(sys.argv[1] + ":", ", ".join(names))
 EOF
