@@ -134,7 +134,7 @@ read_manual() {
     echo "man ${*:+$* }wavslice renders the $name manual, $(wc -l <"$scratch/man.txt") lines"
 }
 read_manual English 'cut a stereo PCM WAV file'
-read_manual Japanese 'ステレオのPCM WAVファイルを' -L ja
+read_manual Japanese 'ステレオのWAVファイルを指定した秒数ごとに切り分ける' -L ja
 
 as_root dpkg -r wavslice >/dev/null
 if package_installed wavslice || [ -e /usr/bin/wavslice ] ||
