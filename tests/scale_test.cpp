@@ -56,8 +56,8 @@ TEST(ToolLargeFile, PositionsPastTwoAndThreeGiB) {
     }
 
     const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out, "\nbig.wav :\n" + fmtReport(kStereo16) + otherLengthLine("LIST", 2147483548) +
-                         otherLengthLine("JUNK", 1073741831) +
+    EXPECT_EQ(r.out, pathLine("big.wav") + fmtReport(kStereo16) +
+                         otherLengthLine("LIST", 2147483548) + otherLengthLine("JUNK", 1073741831) +
                          otherLengthLine("PAD ", 4294967280u) + progressAtTen("big.wav", "big"));
     EXPECT_EQ(r.err, reportErr(805));
     EXPECT_EQ(r.status, 0);
@@ -129,7 +129,7 @@ TEST(ToolManyChunks, HundredThousandChunksAheadOfTheData) {
               riff(chunk("fmt ", fmtPayload(kStereo16)) + chunks + chunk("data", data)));
 
     const ToolRun r = runTool(dir.path(), {"take.wav", "30"});
-    EXPECT_EQ(r.out, "\ntake.wav :\n" + fmtReport(kStereo16) + listed +
+    EXPECT_EQ(r.out, pathLine("take.wav") + fmtReport(kStereo16) + listed +
                          progress("take.wav", "take000.wav", 0, 25, 25));
     EXPECT_EQ(r.err, reportErr(812));
     EXPECT_EQ(r.status, 0);

@@ -154,7 +154,7 @@ TEST_P(HeaderRead, ReportsJudgesAndFills) {
     inDirectory(dir.path(),
                 [&] { got = captureOutput([&] { return wavHeaderRead("in.wav", info, input); }); });
     EXPECT_EQ(got.result, c.result);
-    EXPECT_EQ(got.out, "\nin.wav :\n" + c.out);
+    EXPECT_EQ(got.out, pathLine("in.wav") + c.out);
     EXPECT_EQ(got.err, c.err);
     if (c.result == 0) {
         EXPECT_EQ(info.dataLength, c.dataLength);
@@ -193,7 +193,7 @@ TEST(HeaderReadStream, StopsWhereThePositionIsUnknown) {
     WavInfo info;
     const Captured got = captureOutput([&] { return wavHeaderReadStream(in.get(), "pipe", info); });
     EXPECT_EQ(got.result, -1);
-    EXPECT_EQ(got.out, "\npipe :\n");
+    EXPECT_EQ(got.out, pathLine("pipe"));
     EXPECT_EQ(got.err, noFmtChunkText());
 }
 

@@ -152,21 +152,21 @@ std::vector<Case> cases() {
         {"NotRiff",
          {{"take.wav", riff(chunk("fmt ", fmtPayload(kStereo16)), "RIFX")}},
          {"take.wav", "10"},
-         "\ntake.wav :\n",
+         pathLine("take.wav"),
          notRiffText(),
          255,
          {}},
         {"NotStereo",
          {{"mono.wav", simpleWav(mono, kData)}},
          {"mono.wav", "10"},
-         "\nmono.wav :\n" + fmtReport(mono),
+         pathLine("mono.wav") + fmtReport(mono),
          fmtLengthLine(16) + notStereoText(1),
          255,
          {}},
         {"NotPcm",
          {{"float.wav", simpleWav(floats, kData)}},
          {"float.wav", "10"},
-         "\nfloat.wav :\n" + fmtReport(floats),
+         pathLine("float.wav") + fmtReport(floats),
          fmtLengthLine(16) + notPcmText("0003"),
          255,
          {}},
@@ -183,7 +183,7 @@ std::vector<Case> cases() {
         {"PaddedOddChunkBeforeData",
          {{"take.wav", paddedWav(kStereo16, kData)}},
          {"take.wav", "10"},
-         "\ntake.wav :\n" + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
+         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
              progressAtTen("take.wav", "take"),
          reportErr(812),
          0,
@@ -362,9 +362,9 @@ TEST(WindowsToolLargeFile, DataAcrossTwoGiBIsCutExactly) {
     }
 
     const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out,
-              crlf("\nbig.wav :\n" + fmtReport(kStereo16) + otherLengthLine("LIST", 2147483548) +
-                   otherLengthLine("JUNK", 4294967280u) + progressAtTen("big.wav", "big")));
+    EXPECT_EQ(r.out, crlf(pathLine("big.wav") + fmtReport(kStereo16) +
+                          otherLengthLine("LIST", 2147483548) +
+                          otherLengthLine("JUNK", 4294967280u) + progressAtTen("big.wav", "big")));
     EXPECT_EQ(r.err, crlf(reportErr(805)));
     EXPECT_EQ(r.status, 0);
     expectFiles(dir.path(), piecesAtTen("big", data));
