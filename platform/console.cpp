@@ -2,36 +2,59 @@
 
 #ifdef _WIN32
 
+#include <io.h>
 #include <windows.h>
 
 #include "platform/utf16.h"
 
 namespace {
 
-constexpr UINT kConsoleCodePage = 932;
+#ifdef WAVSLICE_CP932
+constexpr UINT kStreamCodePage = 932;
+#else
+constexpr UINT kStreamCodePage = CP_UTF8;
+#endif
 
-}  // namespace
+// The console behind `stream`, or null for a file, a pipe or a device.
+HANDLE consoleOf(std::FILE* stream) {
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0 ? h : nullptr;
+}
 
-std::string consoleName(const char* path) {
-    const std::u16string text = utf16FromUtf8(path);
+void writeConsole(HANDLE console, const std::wstring& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD written = 0;
+        if (WriteConsoleW(console, text.data() + done, static_cast<DWORD>(text.size() - done),
+                          &written, nullptr) == 0 ||
+            written == 0) {
+            return;
+        }
+        done += written;
+    }
+}
+
+// `text` in code page 932, one character at a time, so that each one without a form
+// becomes one '?'.
+std::string inCodePage932(const std::string& text) {
+    const std::u16string wide = utf16FromUtf8(text.c_str());
     std::string out;
-    // One character at a time, so that each one without a form becomes one '?'.
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < wide.size();) {
         const int units =
-            isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
-        wchar_t wide[2] = {static_cast<wchar_t>(text[i]),
-                           static_cast<wchar_t>(units == 2 ? text[i + 1] : 0)};
+            isHighSurrogate(wide[i]) && i + 1 < wide.size() && isLowSurrogate(wide[i + 1]) ? 2 : 1;
+        wchar_t one[2] = {static_cast<wchar_t>(wide[i]),
+                          static_cast<wchar_t>(units == 2 ? wide[i + 1] : 0)};
         i += static_cast<std::size_t>(units);
         char bytes[8];
         BOOL usedDefault = FALSE;
-        const int length = WideCharToMultiByte(kConsoleCodePage, WC_NO_BEST_FIT_CHARS, wide, units,
-                                               bytes, sizeof bytes, "?", &usedDefault);
+        const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, one, units, bytes,
+                                               sizeof bytes, "?", &usedDefault);
         // Only a form that reads back as the same character counts: no best fit slips by.
         wchar_t back[2] = {0, 0};
-        const bool exact = length > 0 && usedDefault == FALSE &&
-                           MultiByteToWideChar(kConsoleCodePage, MB_ERR_INVALID_CHARS, bytes,
-                                               length, back, 2) == units &&
-                           back[0] == wide[0] && back[1] == wide[1];
+        const bool exact =
+            length > 0 && usedDefault == FALSE &&
+            MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, length, back, 2) == units &&
+            back[0] == one[0] && back[1] == one[1];
         if (exact) {
             out.append(bytes, static_cast<std::size_t>(length));
         } else {
@@ -41,10 +64,39 @@ std::string consoleName(const char* path) {
     return out;
 }
 
+}  // namespace
+
+void consoleWrite(std::FILE* stream, const std::string& text) {
+    if (const HANDLE console = consoleOf(stream)) {
+        writeConsole(console, wideFromUtf8(text.c_str()));
+        return;
+    }
+    const std::string bytes = kStreamCodePage == CP_UTF8 ? text : inCodePage932(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length) {
+    const HANDLE console = consoleOf(stream);
+    if (console == nullptr) {
+        std::fwrite(bytes, 1, length, stream);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    const int count = static_cast<int>(length);
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    const int units = MultiByteToWideChar(kStreamCodePage, 0, text, count, wide.data(), count);
+    wide.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
+    writeConsole(console, wide);
+}
+
 #else
 
-std::string consoleName(const char* path) {
-    return path;
+void consoleWrite(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, stream);
 }
 
 #endif

@@ -1,9 +1,17 @@
-// How a path appears in a message.
+// Where the tool's text meets standard output and standard error.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
-// On Windows, where paths travel through the program as UTF-8, the path in code page 932,
-// the console's character set; a character that has no form there shows as '?', never as
-// a look-alike, so a message never names another file. Elsewhere the bytes as given.
-std::string consoleName(const char* path);
+// Writes `text` to `stream`. On Windows, where every text is UTF-8 inside the program, a
+// console gets it through WriteConsoleW, as UTF-16, so that it shows whole whatever the
+// console's code page. A file or a pipe gets it in the build's character set: in code page
+// 932 a character without a form there becomes '?', never a look-alike, so that a message
+// never names another file. Elsewhere the bytes go as they are.
+void consoleWrite(std::FILE* stream, const std::string& text);
+
+// Writes bytes taken from a file (a chunk's name) as the build's character set reads them:
+// a file or a pipe gets them unchanged.
+void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "platform/console.h"
 
@@ -13,13 +14,26 @@ namespace {
 #define WAVSLICE_PRINTF(fmt, args)
 #endif
 
+std::string formatted(const char* format, va_list args) WAVSLICE_PRINTF(1, 0);
 void out(const char* format, ...) WAVSLICE_PRINTF(1, 2);
 void err(const char* format, ...) WAVSLICE_PRINTF(1, 2);
+
+std::string formatted(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) {
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    return text;
+}
 
 void out(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    consoleWrite(stdout, formatted(format, args));
     va_end(args);
 }
 
@@ -27,7 +41,7 @@ void err(const char* format, ...) {
     std::fflush(stdout);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    consoleWrite(stderr, formatted(format, args));
     va_end(args);
     // Standard error is not unbuffered everywhere: Windows C runtimes may hold part of it
     // back when it goes to a file, and it would then land after later standard output.
@@ -43,11 +57,11 @@ void msgUsage() {
 }
 
 void msgInputOpenFailed(const char* path) {
-    err(" %sをオープンできません.\n", consoleName(path).c_str());
+    err(" %sをオープンできません.\n", path);
 }
 
 void msgPathLine(const char* path) {
-    out("\n%s :\n", consoleName(path).c_str());
+    out("\n%s :\n", path);
 }
 
 void msgRiffReadFailed(std::int64_t position) {
@@ -72,8 +86,10 @@ void msgDataLength(std::uint32_t size) {
 }
 
 void msgOtherChunkLength(const unsigned char id[4], std::uint32_t size) {
-    out("\"%c%c%c%c\"の長さ: %lu [bytes]\n\n", id[0], id[1], id[2], id[3],
-        static_cast<unsigned long>(size));
+    // The name is four bytes from the file, written as they are.
+    out("\"");
+    consoleWriteBytes(stdout, id, 4);
+    out("\"の長さ: %lu [bytes]\n\n", static_cast<unsigned long>(size));
 }
 
 // The labels are padded so that, with each Japanese character two bytes wide in Shift-JIS,
@@ -124,18 +140,18 @@ void msgPieceLengthRefused() {
 // Starts with a line feed and ends without one, so the last line of a run is unterminated.
 void msgPieceDone(const char* inputPath, const char* pieceName, std::int32_t startSecond,
                   std::int32_t endSecond, std::int32_t seconds) {
-    out("\n%s を %sへ変換しました, %3d - %3d (%dsec).", consoleName(inputPath).c_str(),
-        consoleName(pieceName).c_str(), startSecond, endSecond, seconds);
+    out("\n%s を %sへ変換しました, %3d - %3d (%dsec).", inputPath, pieceName, startSecond,
+        endSecond, seconds);
     // Long takes: show each piece as it is done rather than when the next one starts.
     std::fflush(stdout);
 }
 
 void msgCannotOpen(const char* path) {
-    err("%s をオープンできません.\n", consoleName(path).c_str());
+    err("%s をオープンできません.\n", path);
 }
 
 void msgHeaderWriteFailed(const char* pieceName) {
-    err("ヘッダを書き込めません: %s\n", consoleName(pieceName).c_str());
+    err("ヘッダを書き込めません: %s\n", pieceName);
 }
 
 void msgDataWriteFailed() {

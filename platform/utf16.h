@@ -18,3 +18,11 @@ std::string utf8FromUtf16(const std::u16string& text);
 
 // Bytes that are no UTF-8 sequence become U+FFFD each.
 std::u16string utf16FromUtf8(const char* text);
+
+#ifdef _WIN32
+// The same, as Windows' wide strings take it.
+inline std::wstring wideFromUtf8(const char* text) {
+    const std::u16string wide = utf16FromUtf8(text);
+    return std::wstring(wide.begin(), wide.end());
+}
+#endif

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds wavslice.exe with MinGW-w64 in build-windows/,
 # checks that it needs no DLL beyond the system's, runs the Windows end-to-end tests
-# against it under Wine in a Japanese locale (code page 932), and packs the Windows zip with
-# the manuals rendered as HTML pages (mandoc).
+# against it under Wine in a Japanese locale (code page 932), on a console drawn on a
+# terminal too, and packs the Windows zip with the manuals rendered as HTML pages (mandoc).
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
 # afterwards, once the Wine server has ended; a process of that prefix still running then
 # fails the script. WAVSLICE_WERROR=ON turns compiler warnings into errors.
@@ -10,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_build_tools
-ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales mandoc
+ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales mandoc python3-pyte
+# Debian's own Python, which has the modules apt installed, whatever python3 the PATH finds.
+debian_python=/usr/bin/python3
 
 jobs=$(nproc)
 
@@ -129,7 +131,7 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
     echo "Wine prefix $prefix made in $((SECONDS - start)) s"
 
     WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
-        "$tests/tests/wavslice_wine_tests"
+        WAVSLICE_PYTHON="$debian_python" "$tests/tests/wavslice_wine_tests"
 )
 end_wine
 echo "Wine server ended, no process of its prefix left"

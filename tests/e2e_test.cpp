@@ -283,7 +283,7 @@ TEST(ToolStreams, OneFileKeepsThePrintingOrder) {
     writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
     fs::create_directory(dir / "take001.wav");
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, true);
-    EXPECT_EQ(r.out, mergedCutFailingAtSecondPiece());
+    EXPECT_EQ(r.out, mergedCutFailingAtSecondPiece("take"));
     EXPECT_EQ(r.status, 255);
 }
 

@@ -138,14 +138,16 @@ void changeDirectory(const std::string& dir) {
     fs::current_path(dir);
 }
 
-Bytes T(const std::string& utf8) {
 #ifdef WAVSLICE_CP932
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+namespace {
+
+Bytes converted(const char* to, const char* from, const Bytes& text) {
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("iconv has no CP932");
+        throw std::runtime_error(std::string("iconv cannot convert to ") + to);
     }
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 4, '\0');
+    std::string in = text;
+    std::string out(in.size() * 4 + 4, '\0');
     char* inp = in.data();
     char* outp = out.data();
     std::size_t inLeft = in.size();
@@ -153,11 +155,27 @@ Bytes T(const std::string& utf8) {
     const std::size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
     iconv_close(cd);
     if (r == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("cannot convert to CP932: " + utf8);
+        throw std::runtime_error(std::string("cannot convert to ") + to + ": " + text);
     }
     out.resize(out.size() - outLeft);
     return out;
+}
+
+}  // namespace
+#endif
+
+Bytes T(const std::string& utf8) {
+#ifdef WAVSLICE_CP932
+    return converted("CP932", "UTF-8", utf8);
 #else
     return utf8;
+#endif
+}
+
+std::string utf8FromT(const Bytes& text) {
+#ifdef WAVSLICE_CP932
+    return converted("UTF-8", "CP932", text);
+#else
+    return text;
 #endif
 }

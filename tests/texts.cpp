@@ -123,8 +123,9 @@ Bytes progressAtTen(const std::string& input, const std::string& base) {
            progress(input, base + "002.wav", 20, 25, 5);
 }
 
-Bytes mergedCutFailingAtSecondPiece() {
-    return pathLine("take.wav") + fmtLengthLine(16) + fmtReport(kStereo16) +
+Bytes mergedCutFailingAtSecondPiece(const std::string& base) {
+    const std::string input = base + ".wav";
+    return pathLine(input) + fmtLengthLine(16) + fmtReport(kStereo16) +
            otherLengthLine("LIST", 26) + dataLengthLine(812) +
-           progress("take.wav", "take000.wav", 0, 9, 10) + cannotOpenText("take001.wav");
+           progress(input, base + "000.wav", 0, 9, 10) + cannotOpenText(base + "001.wav");
 }

@@ -10,15 +10,21 @@
 
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged,
                 const std::function<void()>& inChild) {
-    TempDir capture;
-    const std::string outPath = capture / "out";
-    const std::string errPath = merged ? outPath : capture / "err";
     // WAVSLICE_TOOL names a program to run in place of the built tool, such as a wrapper
     // that runs the Windows build under Wine.
     const char* tool = std::getenv("WAVSLICE_TOOL");
-    const char* exe = tool != nullptr && *tool != '\0' ? tool : WAVSLICE_EXE;
-    std::vector<char*> argv{const_cast<char*>(exe)};
-    for (const auto& a : args) {
+    std::vector<std::string> command{tool != nullptr && *tool != '\0' ? tool : WAVSLICE_EXE};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(cwd, command, merged, inChild);
+}
+
+ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command, bool merged,
+                   const std::function<void()>& inChild) {
+    TempDir capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = merged ? outPath : capture / "err";
+    std::vector<char*> argv;
+    for (const auto& a : command) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
@@ -41,7 +47,7 @@ ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bo
         if (inChild) {
             inChild();
         }
-        execv(exe, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;

@@ -20,6 +20,10 @@ struct ToolRun {
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged = false,
                 const std::function<void()>& inChild = {});
 
+// The same for any program: `command` is the program's path and its arguments.
+ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command,
+                   bool merged = false, const std::function<void()>& inChild = {});
+
 // For `inChild`: a tool that waits where it must not is ended by SIGALRM after a minute
 // (Wine's start included) and fails its test, rather than hang it.
 void endIfItWaits();

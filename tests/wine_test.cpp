@@ -56,13 +56,17 @@ std::string windowsPath(const std::string& linuxPath) {
     return p;
 }
 
-// Replaces every "<dir>" in `s` with `dir`.
-Bytes expand(Bytes s, const std::string& dir) {
-    const std::string mark = "<dir>";
-    for (auto at = s.find(mark); at != Bytes::npos; at = s.find(mark, at + dir.size())) {
-        s.replace(at, mark.size(), dir);
+// Replaces every `mark` in `s` with `with`.
+Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with) {
+    for (auto at = s.find(mark); at != Bytes::npos; at = s.find(mark, at + with.size())) {
+        s.replace(at, mark.size(), with);
     }
     return s;
+}
+
+// Replaces every "<dir>" in `s` with `dir`.
+Bytes expand(const Bytes& s, const std::string& dir) {
+    return replaceAll(s, "<dir>", dir);
 }
 
 using Files = std::map<std::string, Bytes>;  // Linux names; a name ending in '/' is a directory
@@ -270,10 +274,84 @@ TEST(WindowsToolStreams, OneFileKeepsThePrintingOrder) {
     writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
     fs::create_directory(dir / "take001.wav");
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, true);
-    EXPECT_EQ(r.out, crlf(mergedCutFailingAtSecondPiece()));
+    EXPECT_EQ(r.out, crlf(mergedCutFailingAtSecondPiece("take")));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
     EXPECT_FALSE(fs::exists(dir / "take002.wav"));
+}
+
+// What a terminal shows of `text`, in UTF-8, as tests/screen.py prints it: each line without
+// its trailing spaces, down to the last that holds anything.
+std::string screenOf(const std::string& text) {
+    std::vector<std::string> rows{""};
+    for (const char c : text) {
+        if (c == '\n') {
+            rows.emplace_back();
+        } else {
+            rows.back() += c;
+        }
+    }
+    for (auto& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    std::string shown;
+    for (const auto& row : rows) {
+        shown += row + "\n";
+    }
+    return shown;
+}
+
+// On a console every text shows whole, whatever the console's code page: the report, the
+// progress lines and an error, as the UTF-8 build prints them, with a name that code page
+// 932 cannot spell. Wine gives the program a console when its streams are a terminal, and
+// draws it there; tests/screen.py reads the screen. Each stream is judged on its own: one
+// that is a pipe gets code page 932 as before, with '?' for that name.
+TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
+    struct Run {
+        const char* locale;  // Wine's console takes its code page from it: 932, or 437
+        const char* pipe;    // the stream that is a pipe, if any
+    };
+    const auto named = [](const Bytes& text, const std::string& name) {
+        return replaceAll(text, "<name>", name);
+    };
+    // The texts as printed, for a take named <name>.wav whose second piece cannot be made.
+    const Bytes merged = mergedCutFailingAtSecondPiece("<name>");
+    const Bytes out =
+        reportOut("<name>.wav", kStereo16) + progress("<name>.wav", "<name>000.wav", 0, 9, 10);
+    const Bytes err = reportErr(812) + cannotOpenText("<name>001.wav");
+
+    for (const Run run : {Run{"ja_JP.UTF-8", nullptr}, Run{"C.UTF-8", nullptr},
+                          Run{"ja_JP.UTF-8", "--out-pipe"}, Run{"C.UTF-8", "--err-pipe"}}) {
+        SCOPED_TRACE(std::string(run.locale) + (run.pipe != nullptr ? run.pipe : ""));
+        TempDir dir;
+        TempDir pipeDir;
+        writeFile(dir / "Café.wav", simpleWav(kStereo16, kData));
+        fs::create_directory(dir / "Café001.wav");
+        std::vector<std::string> command{std::getenv("WAVSLICE_PYTHON"), WAVSLICE_SCREEN};
+        if (run.pipe != nullptr) {
+            command.insert(command.end(), {run.pipe, pipeDir / "piped"});
+        }
+        command.insert(command.end(), {std::getenv("WAVSLICE_TOOL"), "Café.wav", "10"});
+        const char* locale = run.locale;
+        const ToolRun r = runProgram(dir.path(), command, false, [locale] {
+            setenv("LANG", locale, 1);
+            setenv("LC_ALL", locale, 1);
+            endIfItWaits();
+        });
+
+        const bool outPiped = run.pipe != nullptr && std::string(run.pipe) == "--out-pipe";
+        const Bytes shown = run.pipe == nullptr ? merged : outPiped ? err : out;
+        EXPECT_EQ(r.out, screenOf(named(utf8FromT(shown), "Café")));
+        if (run.pipe != nullptr) {
+            EXPECT_EQ(readFile(pipeDir / "piped"), crlf(named(outPiped ? out : err, "Caf?")));
+        }
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(readFile(dir / "Café000.wav"), piece(kStereo16, kData, 0, 320));
+    }
 }
 
 // A piece name that is another name of the input, a hard link or a symbolic one, is found
@@ -374,12 +452,16 @@ TEST(WindowsToolLargeFile, DataAcrossTwoGiBIsCutExactly) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    const char* tool = std::getenv("WAVSLICE_TOOL");
-    if (tool == nullptr || *tool == '\0') {
-        std::fprintf(stderr,
-                     "WAVSLICE_TOOL must name the program that runs wavslice.exe under Wine; "
-                     "run these tests with scripts/windows.sh\n");
-        return 2;
+    for (const char* name : {"WAVSLICE_TOOL", "WAVSLICE_PYTHON"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') {
+            std::fprintf(stderr,
+                         "%s is not set. WAVSLICE_TOOL names the program that runs wavslice.exe "
+                         "under Wine, WAVSLICE_PYTHON a Python with pyte; run these tests with "
+                         "scripts/windows.sh\n",
+                         name);
+            return 2;
+        }
     }
     return RUN_ALL_TESTS();
 }

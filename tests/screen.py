@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Runs a command on a terminal of its own and prints what that terminal shows when the
+command has ended: its rows without trailing spaces, down to the last one that holds
+anything. Exits with the command's status (128 + N for a signal N).
+
+usage: screen.py [--out-pipe FILE | --err-pipe FILE] COMMAND [ARG...]
+
+With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
+the terminal, and what comes through it is written to FILE.
+
+The terminal is 160 columns by 50 rows and renders with pyte (Debian: python3-pyte).
+"""
+import os
+import pty
+import select
+import fcntl
+import struct
+import sys
+import termios
+
+import pyte
+
+COLUMNS, ROWS = 160, 50
+
+
+def main():
+    args = sys.argv[1:]
+    piped_fd, piped_path = None, None
+    if args and args[0] in ("--out-pipe", "--err-pipe"):
+        piped_fd = 1 if args[0] == "--out-pipe" else 2
+        piped_path = args[1]
+        args = args[2:]
+    if not args:
+        sys.exit(__doc__)
+
+    pipe_read, pipe_write = os.pipe()
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.close(pipe_read)
+        if piped_fd is not None:
+            os.dup2(pipe_write, piped_fd)
+        os.close(pipe_write)
+        os.environ["TERM"] = "xterm"
+        os.execvp(args[0], args)
+    os.close(pipe_write)
+    # Before the command can ask for the size: it draws its screen to fit it.
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+
+    # Both are read as they come, so that neither fills up and holds the command.
+    shown, piped = bytearray(), bytearray()
+    open_fds = {terminal: shown, pipe_read: piped}
+    while open_fds:
+        ready, _, _ = select.select(list(open_fds), [], [])
+        for fd in ready:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:  # the terminal once its last user has closed it
+                chunk = b""
+            if chunk:
+                open_fds[fd] += chunk
+            else:
+                del open_fds[fd]
+                os.close(fd)
+    _, status = os.waitpid(pid, 0)
+
+    if piped_path is not None:
+        with open(piped_path, "wb") as f:
+            f.write(piped)
+    screen = pyte.Screen(COLUMNS, ROWS)
+    pyte.ByteStream(screen).feed(bytes(shown))
+    rows = [row.rstrip() for row in screen.display]
+    while rows and not rows[-1]:
+        rows.pop()
+    sys.stdout.write("".join(row + "\n" for row in rows))
+    sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status))
+
+
+if __name__ == "__main__":
+    main()
