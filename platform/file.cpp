@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/path.h"
 #include "platform/utf16.h"
 #else
 #include <fcntl.h>
@@ -20,10 +21,25 @@
 namespace {
 
 // Paths travel through the program as UTF-8 and reach Windows as UTF-16, so that every name
-// opens, and no name is replaced by a look-alike of the active code page.
+// opens, and no name is replaced by a look-alike of the active code page. A path whose
+// absolute form is too long for the plain Windows calls goes in the form that has no limit;
+// that form is taken as it stands, so it is made absolute here first, as Windows would.
 std::wstring widePath(const char* path) {
-    const std::u16string text = utf16FromUtf8(path);
-    return std::wstring(text.begin(), text.end());
+    const std::wstring given = wideFromUtf8(path);
+    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return given;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return given;
+    }
+    full.resize(length);
+    const std::u16string absolute(full.begin(), full.end());
+    const std::u16string form = longPathForm(absolute);
+    // A path that needs no other form opens exactly as given, as it always has.
+    return form == absolute ? given : std::wstring(form.begin(), form.end());
 }
 
 bool handleId(HANDLE h, FileId* id) {

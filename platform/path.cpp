@@ -48,3 +48,19 @@ std::string pathBaseName(const char* path) {
     const char* end = dot != nullptr ? dot : name + std::strlen(name);
     return std::string(name, end);
 }
+
+std::u16string longPathForm(const std::u16string& full) {
+    // Windows' MAX_PATH, the terminating zero included.
+    constexpr std::size_t kMaxPath = 260;
+    const auto startsWith = [&full](const std::u16string& prefix) {
+        return full.compare(0, prefix.size(), prefix) == 0;
+    };
+    if (full.size() < kMaxPath || startsWith(u"\\\\?\\") || startsWith(u"\\\\.\\") ||
+        startsWith(u"\\??\\")) {
+        return full;
+    }
+    if (startsWith(u"\\\\")) {
+        return u"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return u"\\\\?\\" + full;
+}

@@ -1,4 +1,5 @@
-// Path splitting that honours the double-byte characters of the build's code page.
+// Path splitting that honours the double-byte characters of the build's code page, and the
+// form of a Windows path that opens at any length.
 #pragma once
 
 #include <string>
@@ -8,3 +9,9 @@
 // last '.'. In the CP932 build a Shift-JIS trail byte is never taken as '\\', while a lead
 // byte that no trail byte follows stands alone.
 std::string pathBaseName(const char* path);
+
+// The form in which an absolute Windows path (`full`, as GetFullPathNameW gives it) opens
+// whatever its length: from 260 UTF-16 units on, "\\?\" before a drive path, and
+// "\\?\UNC\" in place of the "\\" of a network path. A shorter path, or one that is
+// already in a device form ("\\?\", "\\.\", "\??\"), is returned as it is.
+std::u16string longPathForm(const std::u16string& full);

@@ -243,6 +243,33 @@ TEST(BaseName, DirectoryAndExtensionAreCut) {
     }
 }
 
+// An absolute Windows path of 260 units or more gets the prefix that lifts the limit, in
+// the spelling of its kind; a shorter one, and one in a device form already, stays as it is.
+TEST(PathLongForm, PrefixesEveryLongPathOnce) {
+    const auto units = [](std::size_t n) { return std::u16string(n, u'x'); };
+    struct Row {
+        const char* what;
+        std::u16string full;
+        std::u16string form;
+    };
+    const Row rows[] = {
+        {"short drive path", u"C:\\rec\\take.wav", u"C:\\rec\\take.wav"},
+        {"259 units", u"C:\\" + units(256), u"C:\\" + units(256)},
+        {"260 units", u"C:\\" + units(257), u"\\\\?\\C:\\" + units(257)},
+        {"long network path", u"\\\\server\\share\\" + units(300),
+         u"\\\\?\\UNC\\server\\share\\" + units(300)},
+        {"short network path", u"\\\\server\\share\\take.wav", u"\\\\server\\share\\take.wav"},
+        {"long path already prefixed", u"\\\\?\\C:\\" + units(300), u"\\\\?\\C:\\" + units(300)},
+        {"long network path already prefixed", u"\\\\?\\UNC\\s\\" + units(300),
+         u"\\\\?\\UNC\\s\\" + units(300)},
+        {"long device path", u"\\\\.\\pipe\\" + units(300), u"\\\\.\\pipe\\" + units(300)},
+        {"long NT path", u"\\??\\C:\\" + units(300), u"\\??\\C:\\" + units(300)},
+    };
+    for (const Row& r : rows) {
+        EXPECT_TRUE(longPathForm(r.full) == r.form) << r.what;
+    }
+}
+
 // --- Piece length ---------------------------------------------------------------------------
 
 TEST(PieceSeconds, ReadLikeAtolButSaturating) {

@@ -69,6 +69,13 @@ Bytes expand(const Bytes& s, const std::string& dir) {
     return replaceAll(s, "<dir>", dir);
 }
 
+// Two directories below the run directory whose names make any path through them longer
+// than the 260 UTF-16 units of Windows' plain calls, as Linux and Windows spell them.
+const std::string kDeepA(150, 'a');
+const std::string kDeepB(150, 'b');
+const std::string kDeep = kDeepA + "/" + kDeepB;
+const std::string kDeepWindows = kDeepA + "\\" + kDeepB;
+
 using Files = std::map<std::string, Bytes>;  // Linux names; a name ending in '/' is a directory
 
 struct Case {
@@ -78,7 +85,8 @@ struct Case {
     Bytes out;                      // as printed, before the text mode adds "\r"
     Bytes err;
     int status;
-    Files written;  // files the run creates
+    Files written;         // files the run creates
+    std::string cwd = "";  // where the tool runs, below the run directory
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -119,6 +127,7 @@ std::vector<Case> cases() {
     const Files justTake{{"take.wav", take}};
     const Files takeInRec{{"rec/", ""}, {"rec/take.wav", take}};
     const Bytes takeReport = reportOut("take.wav", kStereo16);
+    const Files deepTake{{kDeepA + "/", ""}, {kDeep + "/", ""}, {kDeep + "/take.wav", take}};
     const Fmt mono{1, 1, 8, 16, 2, 16};
     const Fmt floats{3, 2, 8, 64, 8, 32};
 
@@ -216,6 +225,16 @@ std::vector<Case> cases() {
                  "Café.wav", "Caf?.wav", "Café", "Caf?"),
         cutAtTen("KoreanNameInAKoreanDirectory", {{"노래/", ""}, {"노래/한국어.wav", take}},
                  "노래\\한국어.wav", "??\\???.wav", "한국어", "???"),
+        // Paths of 300 UTF-16 units and more, in every form that must be made absolute
+        // before Windows takes them whole: each opens the take, and the pieces go to the
+        // current directory.
+        takeAtTen("LongRelativePath", deepTake, kDeepWindows + "\\take.wav", "take"),
+        takeAtTen("LongPathThroughDotDot", deepTake,
+                  kDeepA + "\\..\\" + kDeepWindows + "\\.\\take.wav", "take"),
+        takeAtTen("LongDriveRelativePath", deepTake, "Z:" + kDeepWindows + "\\take.wav", "take"),
+        takeAtTen("LongPathWithSlashes", deepTake, kDeep + "/take.wav", "take"),
+        takeAtTen("LongAbsolutePath", deepTake, "<dir>\\" + kDeepWindows + "\\take.wav", "take"),
+
         cutAtTen("EmojiNameInAKoreanDirectory", {{"노래/", ""}, {"노래/🎵 take.wav", take}},
                  "<dir>\\노래\\🎵 take.wav", "<dir>\\??\\? take.wav", "🎵 take", "? take"),
         {"MissingNameOutsideTheCodePage",
@@ -228,14 +247,12 @@ std::vector<Case> cases() {
     };
 }
 
-class WindowsTool : public testing::TestWithParam<Case> {};
-
-TEST_P(WindowsTool, StreamsStatusAndFiles) {
-    const Case& c = GetParam();
+// Runs the case in a fresh directory and checks its streams, its status and every file.
+void expectRun(const Case& c) {
     TempDir dir;
     for (const auto& [name, bytes] : c.before) {
         if (name.back() == '/') {
-            fs::create_directory(dir / name);
+            fs::create_directories(dir / name);
         } else {
             writeFile(dir / name, bytes);
         }
@@ -246,7 +263,7 @@ TEST_P(WindowsTool, StreamsStatusAndFiles) {
         args.push_back(expand(a, windowsDir));
     }
 
-    const ToolRun r = runTool(dir.path(), args);
+    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args);
     EXPECT_EQ(r.out, crlf(expand(c.out, windowsDir)));
     EXPECT_EQ(r.err, crlf(expand(c.err, windowsDir)));
     EXPECT_EQ(r.status, c.status);
@@ -264,8 +281,32 @@ TEST_P(WindowsTool, StreamsStatusAndFiles) {
     EXPECT_EQ(tree(dir.path()), names);
 }
 
+class WindowsTool : public testing::TestWithParam<Case> {};
+
+TEST_P(WindowsTool, StreamsStatusAndFiles) {
+    expectRun(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsTool, testing::ValuesIn(cases()),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Pieces go to the current directory where their paths pass the limit: the take's directory
+// is the current one, its path 255 units long, near the longest that Windows starts a
+// program in (258), and each piece's path 267.
+TEST(WindowsToolLongPaths, PiecesInACurrentDirectoryNearTheLimit) {
+    const std::size_t runDir = windowsPath(TempDir().path()).size();
+    const std::string deep(255 - runDir - 1, 'c');
+    const Files written = piecesAtTen("take", kData);
+    Case c = takeAtTen("LongCurrentDirectory",
+                       {{deep + "/", ""}, {deep + "/take.wav", simpleWav(kStereo16, kData)}},
+                       "take.wav", "take");
+    c.cwd = deep;
+    c.written.clear();
+    for (const auto& [name, bytes] : written) {
+        c.written[deep + "/" + name] = bytes;
+    }
+    expectRun(c);
+}
 
 // With both streams on one file, the lines come in the order they were printed, and a
 // piece that cannot be created fails the run.
