@@ -2,7 +2,8 @@
 # Installs what is missing, cross-builds wavslice.exe with MinGW-w64 in build-windows/,
 # checks that it needs no DLL beyond the system's, runs the Windows end-to-end tests
 # against it under Wine in a Japanese locale (code page 932), on a console drawn on a
-# terminal too, and packs the Windows zip with the manuals rendered as HTML pages (mandoc).
+# terminal too, and packs the Windows zip with the manuals rendered as HTML pages (mandoc),
+# checking the program's version resource and manifest there.
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
 # afterwards, once the Wine server has ended; a process of that prefix still running then
 # fails the script. WAVSLICE_WERROR=ON turns compiler warnings into errors.
@@ -10,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_build_tools
-ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales mandoc python3-pyte
+ensure_packages libgtest-dev g++-mingw-w64-x86-64 mingw-w64 wine64 locales mandoc \
+    python3-pyte python3-pefile
 # Debian's own Python, which has the modules apt installed, whatever python3 the PATH finds.
 debian_python=/usr/bin/python3
 
@@ -147,12 +149,17 @@ echo "== Windows zip =="
 rm -f build-windows/wavslice-*.zip
 (cd build-windows && cpack -G ZIP >/dev/null)
 zip=$(ls build-windows/wavslice-*.zip)
-python3 - "$zip" <<'EOF'
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+"$debian_python" - "$zip" "$version" <<'EOF'
 import html
 import sys
+import xml.etree.ElementTree as ET
 import zipfile
 
+import pefile
+
 archive = zipfile.ZipFile(sys.argv[1])
+version = sys.argv[2]
 members = {n.split("/", 1)[1]: n for n in archive.namelist()}
 names = sorted(members)
 assert names == ["LICENSE", "README.md", "manual-en.html", "manual-ja.html", "wavslice.exe"], names
@@ -164,5 +171,34 @@ for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
     shown = html.unescape(page)
     for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
         assert wanted in shown, (lang, wanted)
+
+# The program carries its version resource and its manifest.
+exe = pefile.PE(data=archive.read(members["wavslice.exe"]))
+fixed = exe.VS_FIXEDFILEINFO[0]
+numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
+assert ".".join(map(str, numbers)) == version, numbers
+strings = {}
+for info in exe.FileInfo[0]:
+    for table in getattr(info, "StringTable", []):
+        strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+wanted = {"ProductName": "wavslice", "ProductVersion": version, "FileVersion": version,
+          "OriginalFilename": "wavslice.exe",
+          "FileDescription": "ステレオのWAVファイルを指定した秒数ごとに切り分ける"}
+assert {k: strings.get(k) for k in wanted} == wanted, strings
+manifests = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
+             if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
+assert len(manifests) == 1, "one manifest"
+leaf = manifests[0].directory.entries[0].directory.entries[0].data.struct
+root = ET.fromstring(exe.get_data(leaf.OffsetToData, leaf.Size))
+asm1, asm3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+settings = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+assert root.find(asm1 + "assemblyIdentity").get("version") == version + ".0"
+assert root.find(f".//{settings}longPathAware").text == "true", "longPathAware"
+assert root.find(f".//{asm3}requestedExecutionLevel").get("level") == "asInvoker"
+windows10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+supported = [e.get("Id") for e in root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
+assert windows10 in supported, supported
 print(sys.argv[1] + ":", ", ".join(names))
+print(f"wavslice.exe: version {version}, {strings['FileDescription']}; manifest: long paths, "
+      f"asInvoker, {len(supported)} Windows versions")
 EOF
