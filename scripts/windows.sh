@@ -133,7 +133,8 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
     echo "Wine prefix $prefix made in $((SECONDS - start)) s"
 
     WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
-        WAVSLICE_PYTHON="$debian_python" "$tests/tests/wavslice_wine_tests"
+        WAVSLICE_PYTHON="$debian_python" WAVSLICE_SCREEN="$PWD/tests/screen.py" \
+        "$tests/tests/wavslice_wine_tests"
 )
 end_wine
 echo "Wine server ended, no process of its prefix left"

@@ -24,6 +24,7 @@ ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& comma
     const std::string outPath = capture / "out";
     const std::string errPath = merged ? outPath : capture / "err";
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const auto& a : command) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }

@@ -85,8 +85,8 @@ struct Case {
     Bytes out;                      // as printed, before the text mode adds "\r"
     Bytes err;
     int status;
-    Files written;         // files the run creates
-    std::string cwd = "";  // where the tool runs, below the run directory
+    Files written;      // files the run creates
+    std::string cwd{};  // where the tool runs, below the run directory
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -303,7 +303,10 @@ TEST(WindowsToolLongPaths, PiecesInACurrentDirectoryNearTheLimit) {
     c.cwd = deep;
     c.written.clear();
     for (const auto& [name, bytes] : written) {
-        c.written[deep + "/" + name] = bytes;
+        std::string path = deep;
+        path += '/';
+        path += name;
+        c.written[path] = bytes;
     }
     expectRun(c);
 }
@@ -319,6 +322,12 @@ TEST(WindowsToolStreams, OneFileKeepsThePrintingOrder) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
     EXPECT_FALSE(fs::exists(dir / "take002.wav"));
+}
+
+// The value of an environment variable that main() found set.
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 // What a terminal shows of `text`, in UTF-8, as tests/screen.py prints it: each line without
@@ -371,11 +380,12 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
         TempDir pipeDir;
         writeFile(dir / "Café.wav", simpleWav(kStereo16, kData));
         fs::create_directory(dir / "Café001.wav");
-        std::vector<std::string> command{std::getenv("WAVSLICE_PYTHON"), WAVSLICE_SCREEN};
+        std::vector<std::string> command{environment("WAVSLICE_PYTHON"),
+                                         environment("WAVSLICE_SCREEN")};
         if (run.pipe != nullptr) {
             command.insert(command.end(), {run.pipe, pipeDir / "piped"});
         }
-        command.insert(command.end(), {std::getenv("WAVSLICE_TOOL"), "Café.wav", "10"});
+        command.insert(command.end(), {environment("WAVSLICE_TOOL"), "Café.wav", "10"});
         const char* locale = run.locale;
         const ToolRun r = runProgram(dir.path(), command, false, [locale] {
             setenv("LANG", locale, 1);
@@ -493,13 +503,13 @@ TEST(WindowsToolLargeFile, DataAcrossTwoGiBIsCutExactly) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    for (const char* name : {"WAVSLICE_TOOL", "WAVSLICE_PYTHON"}) {
+    for (const char* name : {"WAVSLICE_TOOL", "WAVSLICE_PYTHON", "WAVSLICE_SCREEN"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || *value == '\0') {
             std::fprintf(stderr,
                          "%s is not set. WAVSLICE_TOOL names the program that runs wavslice.exe "
-                         "under Wine, WAVSLICE_PYTHON a Python with pyte; run these tests with "
-                         "scripts/windows.sh\n",
+                         "under Wine, WAVSLICE_PYTHON a Python with pyte, WAVSLICE_SCREEN "
+                         "tests/screen.py; run these tests with scripts/windows.sh\n",
                          name);
             return 2;
         }
