@@ -298,7 +298,10 @@ TEST(HeaderWrite, FieldsFollowTheFormat) {
     const Row rows[] = {
         {"empty 16-bit", 16, 0, 36},
         {"8-bit", 8, 1000, 1036},
-        {"largest exact size", 16, 0xFFFFFFFFu - 36u, 0xFFFFFFFFu},
+        // Either side of the edge: 36 more than 0xFFFFFFDB bytes is 0xFFFFFFFF exactly, and
+        // one byte more would wrap to 0.
+        {"largest exact size", 16, 0xFFFFFFDBu, 0xFFFFFFFFu},
+        {"smallest saturated size", 16, 0xFFFFFFDCu, 0xFFFFFFFFu},
         {"nearly 4 GiB saturates", 16, 0xFFFFFFF0u, 0xFFFFFFFFu},
     };
     for (const Row& r : rows) {
