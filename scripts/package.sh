@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the manuals (English and Japanese) render without
-# warnings (groff, and mandoc's lint), builds the Linux release in build-package/ with
-# Debian's hardening flags, checks the install tree, makes the .deb with cpack and has
-# lintian check it (any error or warning fails), installs it with dpkg, cuts a generated
-# sample with /usr/bin/wavslice, reads both manuals with `man`, and removes the package
-# again. WAVSLICE_WERROR=ON turns compiler warnings into errors.
+# warnings (groff, and mandoc's lint), builds the Linux release in build-package/ as the
+# README does (the build adds Debian's hardening flags itself), checks the install tree,
+# makes the .deb with cpack and has lintian check it (any error, warning or info fails),
+# installs it with dpkg, cuts a generated sample with /usr/bin/wavslice, reads both manuals
+# with `man`, and removes the package again. WAVSLICE_WERROR=ON turns compiler warnings
+# into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -35,13 +36,10 @@ done
 echo "${pages[*]} render without warnings, and mandoc -Tlint finds none"
 
 echo "== Linux release and install tree =="
-# The flags a Debian package is built with: fortified functions, full RELRO and the rest.
-# CMake has no CPPFLAGS, so those go with the compiler's flags.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# Configured as the README's plain build is, so that the package checked here is the one a
+# user makes: the Release build carries Debian's hardening flags itself.
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr "$(werror_option)" \
-    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+    "$(werror_option)" >/dev/null
 cmake --build build-package -j"$(nproc)"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-package.XXXXXX")
@@ -93,9 +91,10 @@ done
 echo "packaging/changelog and ${pages[*]} are of version $version"
 
 echo "== lintian =="
-# The info and pedantic tags are shown too; errors and warnings fail.
+# The info and pedantic tags are shown too; errors, warnings and infos fail: a missing
+# hardening flag (hardening-no-bindnow, hardening-no-fortify-functions) is only an info.
 status=0
-lintian --fail-on error,warning --display-info --pedantic "$deb" >"$scratch/lintian" 2>&1 ||
+lintian --fail-on error,warning,info --display-info --pedantic "$deb" >"$scratch/lintian" 2>&1 ||
     status=$?
 grep -v '^running with root privileges is not recommended!$' "$scratch/lintian" || true
 if [ "$status" -ne 0 ]; then
