@@ -47,6 +47,32 @@ werror_option() {
     echo "-DWAVSLICE_WARNINGS_AS_ERRORS=${WAVSLICE_WERROR:-OFF}"
 }
 
+# wine_processes DIR : prints "PID command" for each live process whose WINEPREFIX is DIR or
+# lies below it. Zombies are left out: they hold nothing open, and under some init nobody
+# reaps them.
+wine_processes() {
+    local environ pid state
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        tr '\0' '\n' 2>/dev/null <"$environ" |
+            dir=$1 awk 'index($0, "WINEPREFIX=") == 1 { v = substr($0, 12)
+                    if (v == ENVIRON["dir"] || index(v, ENVIRON["dir"] "/") == 1) found = 1 }
+                END { exit !found }' || continue
+        state=$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || continue
+        case $state in '' | Z) continue ;; esac
+        echo "$pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | sed 's/ *$//')"
+    done
+}
+
+# kill_processes : kills each process of the "PID command" lines on standard input.
+kill_processes() {
+    local pid
+    while read -r pid _; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+}
+
 # wine64_loader : prints the path of the 64-bit Wine loader that the wine64 package ships;
 # Debian keeps it off the PATH.
 wine64_loader() {

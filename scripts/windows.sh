@@ -80,20 +80,6 @@ wine_environment() {
     unset DISPLAY WAYLAND_DISPLAY
 }
 
-# Prints "PID command" for each live process that runs with our prefix. Zombies are left
-# out: they hold nothing open, and under some init nobody reaps them.
-wine_leftovers() {
-    local environ pid state
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        tr '\0' '\n' 2>/dev/null <"$environ" | grep -Fxq "WINEPREFIX=$prefix" || continue
-        state=$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || continue
-        case $state in '' | Z) continue ;; esac
-        echo "$pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | sed 's/ *$//')"
-    done
-}
-
 # Ends the server, which takes the prefix's processes with it, and waits until it is gone;
 # then fails if any process of the prefix is still there, after killing it.
 end_wine() {
@@ -104,13 +90,10 @@ end_wine() {
         "$wineserver" -w 2>/dev/null || true
     )
     local left
-    left=$(wine_leftovers)
+    left=$(wine_processes "$prefix")
     [ -n "$left" ] || return 0
     printf 'Wine processes of %s outlived the server:\n%s\n' "$prefix" "$left" >&2
-    local pid
-    while read -r pid _; do
-        kill -KILL "$pid" 2>/dev/null || true
-    done <<<"$left"
+    kill_processes <<<"$left"
     return 1
 }
 

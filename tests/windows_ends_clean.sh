@@ -6,34 +6,13 @@
 # WINDOWS_LIMIT (seconds, default 1200) bounds the wait for a capture that never returns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
 limit=${WINDOWS_LIMIT:-1200}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-windows-run.XXXXXX")
 log=$scratch/windows.log
 
-# Prints "PID command" for each live process whose WINEPREFIX lies in the scratch directory.
-# Zombies are left out: they hold nothing open, and under some init nobody reaps them.
-leftovers() {
-    local environ pid state
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        tr '\0' '\n' 2>/dev/null <"$environ" |
-            want="WINEPREFIX=$scratch/" awk 'index($0, ENVIRON["want"]) == 1 { found = 1 }
-                END { exit !found }' || continue
-        state=$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || continue
-        case $state in '' | Z) continue ;; esac
-        echo "$pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | sed 's/ *$//')"
-    done
-}
-
-kill_leftovers() {
-    local pid
-    while read -r pid _; do
-        kill -KILL "$pid" 2>/dev/null || true
-    done < <(leftovers)
-}
-trap 'kill_leftovers; rm -rf "$scratch"' EXIT
+trap 'wine_processes "$scratch" | kill_processes; rm -rf "$scratch"' EXIT
 
 # The capture is made in a child shell, so that a pipe held open keeps the child waiting and
 # not this script; timeout then ends the child. tee keeps a copy to show.
@@ -62,7 +41,7 @@ case $prefix in
     failed=1
     ;;
 esac
-left=$(leftovers)
+left=$(wine_processes "$scratch")
 if [ -n "$left" ]; then
     printf 'Wine processes of scripts/windows.sh outlived it:\n%s\n' "$left" >&2
     failed=1
