@@ -2,10 +2,8 @@
 // every file it leaves, byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <map>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "support.h"
 #include "texts.h"
@@ -13,38 +11,21 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+const Bytes kData = takeData();
 
-const Bytes kData = samples(812);  // 25.375 seconds of kStereo16
+using Case = ToolCase;
 
-using Files = std::map<std::string, Bytes>;  // a name ending in '/' is a directory
-
-struct Case {
-    const char* name;
-    Files before;
-    std::vector<std::string> args;
-    Bytes out;
-    Bytes err;
-    int status;
-    Files written;  // files the run creates or replaces
-};
-
-// Test names say enough; keep gtest from dumping the bytes.
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// A 25-second take cut at 30 seconds: one piece, named from `baseName`, reporting 0 - 25.
-Case wholeTakeInOnePiece(const char* caseName, const std::string& input,
+// The take cut at 30 seconds: one piece, named from `baseName`, reporting 0 - 25.
+Case wholeTakeInOnePiece(const char* rowName, const std::string& input,
                          const std::string& baseName) {
     const std::string pieceName = baseName + "000.wav";
-    return {caseName,
+    return {rowName,
             {{input, simpleWav(kStereo16, kData)}},
             {input, "30"},
             reportOut(input, kStereo16) + progress(input, pieceName, 0, 25, 25),
-            reportErr(812),
+            reportErr(kTakeBytes),
             0,
-            {{pieceName, piece(kStereo16, kData, 0, 800)}}};
+            {{pieceName, piece(kStereo16, kData, 0, kTakeWholeSeconds)}}};
 }
 
 std::vector<Case> cases() {
@@ -54,8 +35,8 @@ std::vector<Case> cases() {
     const Bytes threeLines = progressAtTen("take.wav", "take");
     const Bytes takeReport = reportOut("take.wav", kStereo16);
 
-    // The data claims 812 bytes, the file ends 400 bytes into it.
-    const Bytes truncated = take.substr(0, 78 + 400);
+    // The data claims kTakeBytes, the file ends 400 bytes into it.
+    const Bytes truncated = take.substr(0, kSimpleWavDataAt + 400);
 
     const Bytes sjisName = "\x95\x5C.wav";  // the cp932 bytes of a one-character name
 #ifdef WAVSLICE_CP932
@@ -70,27 +51,12 @@ std::vector<Case> cases() {
 
     return {
         {"UsageWithoutArguments", justTake, {}, "", usageText(), 255, {}},
-        {"UsageWithOneArgument", justTake, {"take.wav"}, "", usageText(), 255, {}},
         {"UsageWithThreeArguments", justTake, {"take.wav", "10", "10"}, "", usageText(), 255, {}},
-        {"MissingInput",
-         {},
-         {"missing.wav", "10"},
-         "",
-         inputOpenFailedText("missing.wav"),
-         255,
-         {}},
         {"EmptyInput",
          {{"take.wav", ""}},
          {"take.wav", "10"},
          pathLine("take.wav"),
          readFailedText(0),
-         255,
-         {}},
-        {"RefusedFormat",
-         {{"mono.wav", simpleWav({1, 1, 8, 16, 2, 16}, kData)}},
-         {"mono.wav", "10"},
-         pathLine("mono.wav") + fmtReport({1, 1, 8, 16, 2, 16}),
-         fmtLengthLine(16) + notStereoText(1),
          255,
          {}},
         // The full cut, spelled out.
@@ -115,59 +81,43 @@ std::vector<Case> cases() {
          justTake,
          {"take.wav", "10sec"},
          takeReport + threeLines,
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
          threePieces},
-        {"PieceLengthZero",
-         justTake,
-         {"take.wav", "0"},
-         takeReport,
-         reportErr(812) + refusedLengthText(),
-         255,
-         {}},
         {"PieceLengthNegative",
          justTake,
          {"take.wav", "-5"},
          takeReport,
-         reportErr(812) + refusedLengthText(),
+         reportErr(kTakeBytes) + refusedLengthText(),
          255,
          {}},
         {"PieceLengthNotANumber",
          justTake,
          {"take.wav", "abc"},
          takeReport,
-         reportErr(812) + refusedLengthText(),
+         reportErr(kTakeBytes) + refusedLengthText(),
          255,
          {}},
         {"PieceLengthHugeSaturates",
          justTake,
          {"take.wav", "99999999999"},
          takeReport + progress("take.wav", "take000.wav", 0, 25, 25),
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
-         {{"take000.wav", piece(kStereo16, kData, 0, 800)}}},
+         {{"take000.wav", piece(kStereo16, kData, 0, kTakeWholeSeconds)}}},
         {"PieceLengthHugeNegativeSaturates",
          justTake,
          {"take.wav", "-99999999999"},
          takeReport,
-         reportErr(812) + refusedLengthText(),
+         reportErr(kTakeBytes) + refusedLengthText(),
          255,
          {}},
-        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
-        // The zero byte after an odd chunk, as RIFF writers put it.
-        {"PaddedOddChunkBeforeData",
-         {{"take.wav", paddedWav(kStereo16, kData)}},
-         {"take.wav", "10"},
-         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) + threeLines,
-         reportErr(812),
-         0,
-         threePieces},
         // Pieces go to the current directory, named from the last component.
         {"InputInAnotherDirectory",
          {{"dir/", ""}, {"dir/take.01.wav", take}},
          {"dir/take.01.wav", "10"},
          reportOut("dir/take.01.wav", kStereo16) + progressAtTen("dir/take.01.wav", "take.01"),
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
          piecesAtTen("take.01", kData)},
         // A Shift-JIS lead byte right before a '/' does not hide it: the UTF-8 bytes of テスト
@@ -176,14 +126,14 @@ std::vector<Case> cases() {
          {{"テスト/", ""}, {"テスト/take.wav", take}},
          {"テスト/take.wav", "10"},
          reportOut("テスト/take.wav", kStereo16) + progressAtTen("テスト/take.wav", "take"),
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
          threePieces},
         {"LoneLeadByteDirectory",
          {{"\x95/", ""}, {"\x95/take.wav", take}},
          {"\x95/take.wav", "10"},
          reportOut("\x95/take.wav", kStereo16) + progressAtTen("\x95/take.wav", "take"),
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
          threePieces},
         // On Linux these are plain file names; the base name is still cut as on Windows.
@@ -194,25 +144,26 @@ std::vector<Case> cases() {
          {{"take.wav", take}, {"take000.wav", samples(5000, 9)}},
          {"take.wav", "10"},
          takeReport + threeLines,
-         reportErr(812),
+         reportErr(kTakeBytes),
          0,
          threePieces},
         {"DirectoryInAPiecesPlace",
          {{"take.wav", take}, {"take001.wav/", ""}},
          {"take.wav", "10"},
          takeReport + progress("take.wav", "take000.wav", 0, 9, 10),
-         reportErr(812) + cannotOpenText("take001.wav"),
+         reportErr(kTakeBytes) + cannotOpenText("take001.wav"),
          255,
-         {{"take000.wav", piece(kStereo16, kData, 0, 320)}}},
+         {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)}}},
         // The piece that reaches the cut keeps the header of its full length.
         {"TruncatedData",
          {{"take.wav", truncated}},
          {"take.wav", "10"},
          takeReport + progress("take.wav", "take000.wav", 0, 9, 10),
-         reportErr(812) + copyFailedText(),
+         reportErr(kTakeBytes) + copyFailedText(),
          255,
-         {{"take000.wav", piece(kStereo16, kData, 0, 320)},
-          {"take001.wav", pieceHeader(kStereo16, 320) + kData.substr(320, 80)}}},
+         {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
+          {"take001.wav",
+           pieceHeader(kStereo16, kTakeTenSeconds) + kData.substr(kTakeTenSeconds, 80)}}},
         {"Stereo8",
          {{"take.wav", simpleWav(kStereo8, kData.substr(0, 406))}},
          {"take.wav", "10"},
@@ -230,7 +181,7 @@ std::vector<Case> cases() {
          {{tooLong + ".wav", take}},
          {tooLong + ".wav", "30"},
          reportOut(tooLong + ".wav", kStereo16),
-         reportErr(812) + cannotOpenText(tooLong + "000.wav"),
+         reportErr(kTakeBytes) + cannotOpenText(tooLong + "000.wav"),
          255,
          {}},
     };
@@ -239,52 +190,9 @@ std::vector<Case> cases() {
 class Tool : public testing::TestWithParam<Case> {};
 
 TEST_P(Tool, StreamsStatusAndFiles) {
-    const Case& c = GetParam();
-    TempDir dir;
-    std::map<std::string, fs::file_time_type> mtimes;
-    for (const auto& [name, bytes] : c.before) {
-        if (name.back() == '/') {
-            fs::create_directory(dir / name);
-        } else {
-            writeFile(dir / name, bytes);
-            mtimes[name] = fs::last_write_time(dir / name);
-        }
-    }
-
-    const ToolRun r = runTool(dir.path(), c.args);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
-
-    // Exactly the files before plus the pieces, the pieces byte for byte, and every input
-    // untouched.
-    Files expected = c.before;
-    for (const auto& [name, bytes] : c.written) {
-        expected[name] = bytes;
-        EXPECT_EQ(readFile(dir / name), bytes) << name;
-    }
-    std::set<std::string> names;  // what the run directory itself holds
-    for (const auto& [name, bytes] : expected) {
-        names.insert(name.substr(0, name.find('/')));
-        if (mtimes.count(name) != 0 && c.written.count(name) == 0) {
-            EXPECT_EQ(readFile(dir / name), bytes) << name << " changed";
-            EXPECT_EQ(fs::last_write_time(dir / name), mtimes[name]) << name << " touched";
-        }
-    }
-    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>(names.begin(), names.end()));
+    expectRun(GetParam(), linuxHost());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Tool, testing::ValuesIn(cases()),
-                         [](const auto& p) { return std::string(p.param.name); });
-
-// With both streams on one file, the lines come in the order they were printed.
-TEST(ToolStreams, OneFileKeepsThePrintingOrder) {
-    TempDir dir;
-    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
-    fs::create_directory(dir / "take001.wav");
-    const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, true);
-    EXPECT_EQ(r.out, mergedCutFailingAtSecondPiece("take"));
-    EXPECT_EQ(r.status, 255);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, Tool, testing::ValuesIn(withSharedCases(cases(), kData)), caseName);
 
 }  // namespace

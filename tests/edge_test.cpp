@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Bytes kData = samples(812);  // 25.375 seconds of kStereo16
+const Bytes kData = takeData();
 
 // --- Piece names that lead to the input ------------------------------------------------------
 
@@ -66,7 +66,7 @@ TEST_P(ToolLinkToInput, LeavesTheInputWhole) {
         EXPECT_EQ(readFile(dir / next->first), next->second) << next->first;
     }
     EXPECT_EQ(r.out, out);
-    EXPECT_EQ(r.err, reportErr(812) + cannotOpenText(c.link));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText(c.link));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / c.input), take);
     EXPECT_EQ(fs::last_write_time(dir / c.input), mtime);
@@ -139,10 +139,10 @@ TEST_P(ToolInputMoved, PiecesComeOnlyFromTheFileRead) {
 
     EXPECT_EQ(r.out,
               reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-    EXPECT_EQ(r.err, reportErr(812) + cannotOpenText(c.unopened));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText(c.unopened));
     EXPECT_EQ(r.status, 255);
     Files after = c.after;
-    after["take000.wav"] = piece(kStereo16, kData, 0, 320);
+    after["take000.wav"] = piece(kStereo16, kData, 0, kTakeTenSeconds);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : after) {
         EXPECT_EQ(readFile(dir / name), bytes) << name;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Renames, ToolInputMoved,
                                        "take.wav",
                                        "take.wav",
                                        {{"take.wav", kOther},
-                                        {"take001.wav", pieceHeader(kStereo16, 320)}}}),
+                                        {"take001.wav", pieceHeader(kStereo16, kTakeTenSeconds)}}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A write error that only the close reports (NFS, SMB, FUSE, a quota) fails its piece with
@@ -181,9 +181,9 @@ TEST(ToolClose, AFailedCloseFailsThePiece) {
 
     EXPECT_EQ(r.out,
               reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-    EXPECT_EQ(r.err, reportErr(812) + copyFailedText());
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + copyFailedText());
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
+    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
     EXPECT_EQ(listDir(dir.path()),
               (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
 }
@@ -201,12 +201,12 @@ void PrintTo(const ClosedCase& c, std::ostream* os) {
 
 class ToolClosedStream : public testing::TestWithParam<ClosedCase> {};
 
-// The data claims 812 bytes, the file holds 400: four pieces of 3 seconds, then a fifth that
+// The data claims kTakeBytes, the file holds 400: four pieces of 3 seconds, then a fifth that
 // fails in the copy and prints its message. No text reaches a piece, whichever stream is shut.
 TEST_P(ToolClosedStream, NoTextReachesAPiece) {
     const ClosedCase& c = GetParam();
     TempDir dir;
-    writeFile(dir / "tr.wav", simpleWav(kStereo16, kData).substr(0, 78 + 400));
+    writeFile(dir / "tr.wav", simpleWav(kStereo16, kData).substr(0, kSimpleWavDataAt + 400));
     const std::vector<int> closed = c.closed;
     const ToolRun r = runTool(dir.path(), {"tr.wav", "3"}, false, [closed] {
         for (const int fd : closed) {
@@ -229,7 +229,7 @@ TEST_P(ToolClosedStream, NoTextReachesAPiece) {
         return std::find(closed.begin(), closed.end(), fd) != closed.end();
     };
     EXPECT_EQ(r.out, isClosed(1) ? "" : out);
-    EXPECT_EQ(r.err, isClosed(2) ? "" : reportErr(812) + copyFailedText());
+    EXPECT_EQ(r.err, isClosed(2) ? "" : reportErr(kTakeBytes) + copyFailedText());
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), names);
 }
@@ -307,9 +307,9 @@ TEST(ToolFifoPiece, IsRefusedAtOnce) {
 
         EXPECT_EQ(r.out,
                   reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-        EXPECT_EQ(r.err, reportErr(812) + cannotOpenText("take001.wav"));
+        EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText("take001.wav"));
         EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
+        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
         EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
         EXPECT_EQ(listDir(dir.path()),
                   (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
@@ -334,7 +334,7 @@ TEST(ToolUnseekableInput, RegularFileBehindStandardInputIsCut) {
         close(fd);
     });
     EXPECT_EQ(r.out, reportOut("/dev/stdin", kStereo16) + progressAtTen("/dev/stdin", "stdin"));
-    EXPECT_EQ(r.err, reportErr(812));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes));
     EXPECT_EQ(r.status, 0);
     expectFiles(dir.path(), piecesAtTen("stdin", kData));
 }

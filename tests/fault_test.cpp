@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // not later in the copy, for the first piece as for a later one.
         FaultCase{"FullDeviceAtTheFirstHeader", kMiBRate, 5 * kMiB, 2, "take000.wav", 0, 0, 0,
                   true},
-        FaultCase{"FullDeviceAtALaterHeader", kStereo16, 812, 10, "take001.wav", 0, 1, 0, true},
+        FaultCase{"FullDeviceAtALaterHeader", kStereo16, kTakeBytes, 10, "take001.wav", 0, 1, 0,
+                  true},
         // The limit also binds the captured streams, so it stays well above their size. All
         // full pieces have one size, so a per-file limit cuts the first of them.
         FaultCase{"SizeLimitDuringTheCopy", kMiBRate, 5 * kMiB, 2, nullptr, 44 + 3 * kMiB / 2, 0,
@@ -112,16 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
 // open failure, and the piece keeps its header. Nothing goes on with a stream that is not.
 TEST(ToolInput, InputThatCannotBeReopenedFailsThePiece) {
     TempDir dir;
-    writeFile(dir / "take.wav", simpleWav(kStereo16, samples(812)));
+    writeFile(dir / "take.wav", simpleWav(kStereo16, takeData()));
     // 0 to 2, the input as the header was read from it, kept for the run, and the piece: 5.
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, [] {
         const rlimit rl{5, 5};
         setrlimit(RLIMIT_NOFILE, &rl);
     });
     EXPECT_EQ(r.out, reportOut("take.wav", kStereo16));
-    EXPECT_EQ(r.err, reportErr(812) + cannotOpenText("take.wav"));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText("take.wav"));
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(readFile(dir / "take000.wav"), pieceHeader(kStereo16, 320));
+    EXPECT_EQ(readFile(dir / "take000.wav"), pieceHeader(kStereo16, kTakeTenSeconds));
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"take.wav", "take000.wav"}));
 }
 
@@ -129,7 +130,7 @@ TEST(ToolInput, InputThatCannotBeReopenedFailsThePiece) {
 // other, and keeps its bytes, time stamp and mode.
 TEST(ToolInput, ReadOnlyInputIsCutNormally) {
     TempDir dir;
-    const Bytes data = samples(812);
+    const Bytes data = takeData();
     const Bytes take = simpleWav(kStereo16, data);
     writeFile(dir / "take.wav", take);
     fs::permissions(dir / "take.wav",
@@ -139,7 +140,7 @@ TEST(ToolInput, ReadOnlyInputIsCutNormally) {
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
 
     EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) + progressAtTen("take.wav", "take"));
-    EXPECT_EQ(r.err, reportErr(812));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes));
     EXPECT_EQ(r.status, 0);
     expectFiles(dir.path(), piecesAtTen("take", data));
     EXPECT_EQ(readFile(dir / "take.wav"), take);

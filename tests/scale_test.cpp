@@ -64,11 +64,11 @@ TEST(ToolLargeFile, PositionsPastTwoAndThreeGiB) {
     expectFiles(dir.path(), piecesAtTen("big", data));
 }
 
-// A data size of 4294967295 on a file of 812 data bytes: the plan does not wrap, the pieces
+// A data size of 4294967295 on a file of the take's data bytes: the plan does not wrap, the pieces
 // the file can fill are written, and the first that it cannot ends the run.
 TEST(ToolLargeFile, DataSizeClaimingFourGiB) {
     TempDir dir;
-    const Bytes data = samples(812);
+    const Bytes data = takeData();
     writeFile(dir / "take.wav",
               riff(chunk("fmt ", fmtPayload(kStereo16)) + chunk("LIST", Bytes(26, 'i')) +
                    chunkHeader("data", 0xFFFFFFFFu) + data));
@@ -81,10 +81,12 @@ TEST(ToolLargeFile, DataSizeClaimingFourGiB) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()),
               (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav", "take002.wav"}));
-    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, data, 0, 320));
-    EXPECT_EQ(readFile(dir / "take001.wav"), piece(kStereo16, data, 320, 320));
+    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, data, 0, kTakeTenSeconds));
+    EXPECT_EQ(readFile(dir / "take001.wav"),
+              piece(kStereo16, data, kTakeTenSeconds, kTakeTenSeconds));
     // The failed piece keeps the header of its full length and the whole frames there were.
-    EXPECT_EQ(readFile(dir / "take002.wav"), pieceHeader(kStereo16, 320) + data.substr(640));
+    EXPECT_EQ(readFile(dir / "take002.wav"),
+              pieceHeader(kStereo16, kTakeTenSeconds) + data.substr(2 * kTakeTenSeconds));
 }
 
 // 1001 one-second pieces: the numbers run past three digits without a gap.
@@ -115,7 +117,7 @@ TEST(ToolManyPieces, NamesGrowPastThreeDigits) {
 // nothing per chunk.
 TEST(ToolManyChunks, HundredThousandChunksAheadOfTheData) {
     TempDir dir;
-    const Bytes data = samples(812);
+    const Bytes data = takeData();
     Bytes chunks;
     Bytes listed;
     for (int i = 0; i < 100000; ++i) {
@@ -131,9 +133,9 @@ TEST(ToolManyChunks, HundredThousandChunksAheadOfTheData) {
     const ToolRun r = runTool(dir.path(), {"take.wav", "30"});
     EXPECT_EQ(r.out, pathLine("take.wav") + fmtReport(kStereo16) + listed +
                          progress("take.wav", "take000.wav", 0, 25, 25));
-    EXPECT_EQ(r.err, reportErr(812));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, data, 0, 800));
+    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, data, 0, kTakeWholeSeconds));
 }
 
 }  // namespace

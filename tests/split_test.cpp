@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t kDataOffset = 78;  // where simpleWav puts the samples
-
 struct Piece {
     const char* name;
     std::uint32_t start;  // byte offset in the sample data
@@ -36,13 +34,13 @@ void PrintTo(const PlanCase& c, std::ostream* os) {
 
 std::vector<PlanCase> planCases() {
     return {
-        // 25.375 s: the trailing fraction is dropped; the final piece reports 20 - 25.
+        // The take, 25.375 s: the trailing fraction is dropped; the final piece reports 20 - 25.
         {"TwentyFiveAtTen",
-         812,
+         kTakeBytes,
          10,
-         {{"take000.wav", 0, 320, 0, 9, 10},
-          {"take001.wav", 320, 320, 10, 19, 10},
-          {"take002.wav", 640, 160, 20, 25, 5}}},
+         {{"take000.wav", 0, kTakeTenSeconds, 0, 9, 10},
+          {"take001.wav", kTakeTenSeconds, kTakeTenSeconds, 10, 19, 10},
+          {"take002.wav", 2 * kTakeTenSeconds, kTakeLastPiece, 20, 25, 5}}},
         {"ThirtyAtTenHasNoFinalPiece",
          960,
          10,
@@ -61,7 +59,10 @@ std::vector<PlanCase> planCases() {
         {"UnderASecondGivesNothing", 31, 10, {}},
         {"NoDataGivesNothing", 0, 10, {}},
         // A piece length far beyond the data must not overflow seconds x bytes.
-        {"LargestPieceLength", 812, INT32_MAX, {{"take000.wav", 0, 800, 0, 25, 25}}},
+        {"LargestPieceLength",
+         kTakeBytes,
+         INT32_MAX,
+         {{"take000.wav", 0, kTakeWholeSeconds, 0, 25, 25}}},
     };
 }
 
@@ -79,7 +80,7 @@ TEST_P(SplitPlan, WritesExactPiecesAndAnnouncesThem) {
     info.channels = kStereo16.channels;
     info.bytesPerSecond = kStereo16.bytesPerSecond;
     info.dataLength = static_cast<std::uint32_t>(c.dataBytes);
-    info.dataOffset = kDataOffset;
+    info.dataOffset = kSimpleWavDataAt;
     info.inputId = fileIdOf(dir / "take.wav");
     Captured got{};
     inDirectory(dir.path(), [&] {

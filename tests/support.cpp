@@ -50,6 +50,10 @@ Bytes samples(std::size_t n, std::uint32_t seed) {
     return b;
 }
 
+Bytes takeData(const Bytes& lead) {
+    return lead + samples(kTakeBytes - lead.size());
+}
+
 Bytes simpleWav(const Fmt& f, const Bytes& data) {
     const Bytes list = "INFOISFT" + le32s(14) + "wavslice test" + Bytes(1, '\0');
     return riff(chunk("fmt ", fmtPayload(f)) + chunk("LIST", list) + chunk("data", data));

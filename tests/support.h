@@ -30,14 +30,26 @@ Bytes fmtPayload(const Fmt& f);
 // `n` bytes of sample data that never repeat with a short period, so a piece taken from
 // the wrong offset cannot match by chance.
 Bytes samples(std::size_t n, std::uint32_t seed = 1);
-// A file holding "fmt " (16 bytes), "LIST" (26 bytes) and "data" with `data`.
+// A file holding "fmt " (16 bytes), "LIST" (26 bytes) and "data" with `data`, which starts
+// at byte kSimpleWavDataAt.
 Bytes simpleWav(const Fmt& f, const Bytes& data);
+constexpr std::size_t kSimpleWavDataAt = 78;
 // A file holding "fmt " (16 bytes), "inst" (7 bytes) followed by the zero byte that pads it,
 // as RIFF writers put it, and "data" with `data`.
 Bytes paddedWav(const Fmt& f, const Bytes& data);
 // The 44-byte header of a piece holding `dataLength` bytes, spelled out independently of
 // the tool's writer.
 Bytes pieceHeader(const Fmt& f, std::uint32_t dataLength);
+
+// The take that most runs cut, written by simpleWav: 812 bytes of kStereo16 data, 25.375
+// seconds at 32 bytes a second. Cut at 10 seconds it gives pieces of 320, 320 and 160 bytes,
+// the last one reported as 20 - 25; in one piece, its 25 whole seconds are 800 bytes.
+constexpr std::uint32_t kTakeBytes = 812;
+constexpr std::uint32_t kTakeTenSeconds = 320;
+constexpr std::uint32_t kTakeLastPiece = 160;
+constexpr std::uint32_t kTakeWholeSeconds = 800;
+// The take's data: `lead`, then samples up to kTakeBytes.
+Bytes takeData(const Bytes& lead = "");
 
 // --- Files ---------------------------------------------------------------------------------
 class TempDir {

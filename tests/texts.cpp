@@ -126,6 +126,6 @@ Bytes progressAtTen(const std::string& input, const std::string& base) {
 Bytes mergedCutFailingAtSecondPiece(const std::string& base) {
     const std::string input = base + ".wav";
     return pathLine(input) + fmtLengthLine(16) + fmtReport(kStereo16) +
-           otherLengthLine("LIST", 26) + dataLengthLine(812) +
+           otherLengthLine("LIST", 26) + dataLengthLine(kTakeBytes) +
            progress(input, base + "000.wav", 0, 9, 10) + cannotOpenText(base + "001.wav");
 }

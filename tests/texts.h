@@ -43,6 +43,6 @@ Bytes reportErr(std::uint32_t dataBytes);
 Bytes progress(const std::string& input, const std::string& piece, int first, int end, int seconds);
 // The three lines of a 25-second take cut at 10 seconds into pieces named after `base`.
 Bytes progressAtTen(const std::string& input, const std::string& base);
-// Both streams in one file, in the order printed, of that cut of `base`.wav (as printed) when
-// the second piece cannot be created.
+// Both streams in one file, in the order printed, of that cut of the take (takeData) named
+// `base`.wav (as printed) when the second piece cannot be created.
 Bytes mergedCutFailingAtSecondPiece(const std::string& base);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
-#include <gtest/gtest.h>
+#include "texts.h"
 
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged,
                 const std::function<void()>& inChild) {
@@ -68,17 +70,153 @@ Bytes piece(const Fmt& f, const Bytes& data, std::size_t start, std::size_t leng
     return pieceHeader(f, static_cast<std::uint32_t>(length)) + data.substr(start, length);
 }
 
-std::map<std::string, Bytes> piecesAtTen(const std::string& base, const Bytes& data) {
-    return {{base + "000.wav", piece(kStereo16, data, 0, 320)},
-            {base + "001.wav", piece(kStereo16, data, 320, 320)},
-            {base + "002.wav", piece(kStereo16, data, 640, 160)}};
+Files piecesAtTen(const std::string& base, const Bytes& data) {
+    return {{base + "000.wav", piece(kStereo16, data, 0, kTakeTenSeconds)},
+            {base + "001.wav", piece(kStereo16, data, kTakeTenSeconds, kTakeTenSeconds)},
+            {base + "002.wav", piece(kStereo16, data, 2 * kTakeTenSeconds, kTakeLastPiece)}};
 }
 
-void expectFiles(const std::string& dir, const std::map<std::string, Bytes>& files) {
+void expectFiles(const std::string& dir, const Files& files) {
     for (const auto& [name, bytes] : files) {
         std::string path = dir;
         path += '/';
         path += name;
         EXPECT_EQ(readFile(path), bytes) << name;
     }
+}
+
+Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with) {
+    for (auto at = s.find(mark); at != Bytes::npos; at = s.find(mark, at + with.size())) {
+        s.replace(at, mark.size(), with);
+    }
+    return s;
+}
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<ToolCase>& info) {
+    return info.param.name;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string asGiven(const std::string& dir) {
+    return dir;
+}
+
+Bytes asPrinted(const Bytes& printed) {
+    return printed;
+}
+
+// Every file and directory under `dir`, by relative path; directories end in '/'.
+std::set<std::string> tree(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = fs::relative(e.path(), dir).string();
+        names.insert(e.is_directory() ? rel + "/" : rel);
+    }
+    return names;
+}
+
+}  // namespace
+
+Host linuxHost() {
+    return {asGiven, asPrinted};
+}
+
+void expectRun(const ToolCase& c, const Host& host) {
+    TempDir dir;
+    std::map<std::string, fs::file_time_type> mtimes;
+    for (const auto& [name, bytes] : c.before) {
+        if (name.back() == '/') {
+            fs::create_directories(dir / name);
+        } else {
+            writeFile(dir / name, bytes);
+            mtimes[name] = fs::last_write_time(dir / name);
+        }
+    }
+    const std::string given = host.spelled(dir.path());
+    std::vector<std::string> args;
+    args.reserve(c.args.size());
+    for (const auto& a : c.args) {
+        args.push_back(replaceAll(a, "<dir>", given));
+    }
+
+    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args, c.merged);
+    EXPECT_EQ(r.out, host.arrived(replaceAll(c.out, "<dir>", given)));
+    EXPECT_EQ(r.err, host.arrived(replaceAll(c.err, "<dir>", given)));
+    EXPECT_EQ(r.status, c.status);
+
+    Files expected = c.before;
+    for (const auto& [name, bytes] : c.written) {
+        expected[name] = bytes;
+    }
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : expected) {
+        names.insert(name);
+        if (name.back() == '/') {
+            continue;
+        }
+        EXPECT_EQ(readFile(dir / name), bytes) << name;
+        if (c.written.count(name) == 0) {
+            EXPECT_EQ(fs::last_write_time(dir / name), mtimes[name]) << name << " touched";
+        }
+    }
+    EXPECT_EQ(tree(dir.path()), names);
+}
+
+std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& data) {
+    const Files justTake{{"take.wav", simpleWav(kStereo16, data)}};
+    const Fmt mono{1, 1, 8, 16, 2, 16};
+    std::vector<ToolCase> all{
+        {"UsageWithOneArgument", justTake, {"take.wav"}, "", usageText(), 255, {}},
+        {"MissingInput",
+         {},
+         {"missing.wav", "10"},
+         "",
+         inputOpenFailedText("missing.wav"),
+         255,
+         {}},
+        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
+        {"NotStereo",
+         {{"mono.wav", simpleWav(mono, data)}},
+         {"mono.wav", "10"},
+         pathLine("mono.wav") + fmtReport(mono),
+         fmtLengthLine(16) + notStereoText(1),
+         255,
+         {}},
+        {"PieceLengthZero",
+         justTake,
+         {"take.wav", "0"},
+         reportOut("take.wav", kStereo16),
+         reportErr(kTakeBytes) + refusedLengthText(),
+         255,
+         {}},
+        // The zero byte after an odd chunk, as RIFF writers put it.
+        {"PaddedOddChunkBeforeData",
+         {{"take.wav", paddedWav(kStereo16, data)}},
+         {"take.wav", "10"},
+         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
+             progressAtTen("take.wav", "take"),
+         reportErr(kTakeBytes),
+         0,
+         piecesAtTen("take", data)},
+        // The lines come in the order they were printed, and a piece that cannot be created
+        // (its name is a directory) stops the run there.
+        {"OneFileKeepsThePrintingOrder",
+         {{"take.wav", simpleWav(kStereo16, data)}, {"take001.wav/", ""}},
+         {"take.wav", "10"},
+         mergedCutFailingAtSecondPiece("take"),
+         "",
+         255,
+         {{"take000.wav", piece(kStereo16, data, 0, kTakeTenSeconds)}},
+         "",
+         true},
+    };
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
 }

@@ -1,8 +1,11 @@
 // Runs the built tool as a child process, and the pieces it leaves for simple inputs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,52 @@ ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& comma
 // (Wine's start included) and fails its test, rather than hang it.
 void endIfItWaits();
 
+using Files = std::map<std::string, Bytes>;  // by path; a name ending in '/' is a directory
+
 // A piece holding `length` bytes of `data` from `start`.
 Bytes piece(const Fmt& f, const Bytes& data, std::size_t start, std::size_t length);
 
-// The three pieces, by name, of a 25-second take of kStereo16 `data` cut at 10 seconds into
-// pieces named after `base`.
-std::map<std::string, Bytes> piecesAtTen(const std::string& base, const Bytes& data);
+// The three pieces, by name, of the take of kStereo16 `data` (takeData) cut at 10 seconds
+// into pieces named after `base`.
+Files piecesAtTen(const std::string& base, const Bytes& data);
 // Compares each of `files` with the file of that name in `dir`.
-void expectFiles(const std::string& dir, const std::map<std::string, Bytes>& files);
+void expectFiles(const std::string& dir, const Files& files);
+
+// `s` with every `mark` replaced by `with`.
+Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with);
+
+// One run of the tool in a fresh directory, and all that it must leave there.
+struct ToolCase {
+    const char* name;
+    Files before;                   // what the run directory holds first
+    std::vector<std::string> args;  // "<dir>" stands for the run directory
+    Bytes out;                      // as printed; "<dir>" as in the arguments
+    Bytes err;
+    int status;
+    Files written;        // files the run creates or replaces
+    std::string cwd{};    // where the tool runs, below the run directory
+    bool merged = false;  // both streams on one file: `out`, with `err` empty
+};
+
+// Test names say enough; keep gtest from dumping the bytes.
+void PrintTo(const ToolCase& c, std::ostream* os);
+// For INSTANTIATE_TEST_SUITE_P: each case by its name.
+std::string caseName(const testing::TestParamInfo<ToolCase>& info);
+
+// What differs between the systems the tool runs on: how it is given the run directory, and
+// what reaches a file of the bytes it prints.
+struct Host {
+    std::string (*spelled)(const std::string& dir);
+    Bytes (*arrived)(const Bytes& printed);
+};
+// Linux: paths and bytes as they are.
+Host linuxHost();
+
+// Runs `c` in a fresh directory on `host` and checks its streams and its status, and that
+// the directory then holds exactly the files before and those written: the written ones byte
+// for byte, every other one untouched (bytes and modification time).
+void expectRun(const ToolCase& c, const Host& host);
+
+// `own` after the runs that every system's program must make alike, on the take of `data`
+// (takeData): refusals, a padded chunk, and both streams on one file.
+std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& data);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 // Line feeds, a carriage return and the text-mode end-of-file byte lead the data: a piece
 // read or written in text mode cannot come out right.
-const Bytes kData = Bytes("\n\x1a\r\n") + samples(808);  // 25.375 seconds of kStereo16
+const Bytes kData = takeData("\n\x1a\r\n");
 
 // 44.1 kHz 16-bit stereo, and 25.4 seconds of it.
 constexpr Fmt kCd{1, 2, 44100, 176400, 4, 16};
@@ -56,19 +56,6 @@ std::string windowsPath(const std::string& linuxPath) {
     return p;
 }
 
-// Replaces every `mark` in `s` with `with`.
-Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with) {
-    for (auto at = s.find(mark); at != Bytes::npos; at = s.find(mark, at + with.size())) {
-        s.replace(at, mark.size(), with);
-    }
-    return s;
-}
-
-// Replaces every "<dir>" in `s` with `dir`.
-Bytes expand(const Bytes& s, const std::string& dir) {
-    return replaceAll(s, "<dir>", dir);
-}
-
 // Two directories below the run directory whose names make any path through them longer
 // than the 260 UTF-16 units of Windows' plain calls, as Linux and Windows spell them.
 const std::string kDeepA(150, 'a');
@@ -76,50 +63,31 @@ const std::string kDeepB(150, 'b');
 const std::string kDeep = kDeepA + "/" + kDeepB;
 const std::string kDeepWindows = kDeepA + "\\" + kDeepB;
 
-using Files = std::map<std::string, Bytes>;  // Linux names; a name ending in '/' is a directory
+using Case = ToolCase;
 
-struct Case {
-    const char* name;
-    Files before;
-    std::vector<std::string> args;  // "<dir>" is the run directory as a Windows path
-    Bytes out;                      // as printed, before the text mode adds "\r"
-    Bytes err;
-    int status;
-    Files written;      // files the run creates
-    std::string cwd{};  // where the tool runs, below the run directory
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
+// The Windows program under Wine: the run directory is a path of drive Z:, and its streams
+// are in text mode.
+Host windowsHost() {
+    return {windowsPath, crlf};
 }
 
 // A take given to the program as `arg`, printed as `printed`, cut at 10 seconds into pieces
 // named from `baseName`, which print as `printedBase`.
-Case cutAtTen(const char* caseName, const Files& before, const std::string& arg,
+Case cutAtTen(const char* rowName, const Files& before, const std::string& arg,
               const Bytes& printed, const std::string& baseName, const Bytes& printedBase) {
-    return {caseName,
+    return {rowName,
             before,
             {arg, "10"},
             reportOut(printed, kStereo16) + progressAtTen(printed, printedBase),
-            reportErr(812),
+            reportErr(kTakeBytes),
             0,
             piecesAtTen(baseName, kData)};
 }
 
 // The same for a name that code page 932 can spell: printed in it.
-Case takeAtTen(const char* caseName, const Files& before, const std::string& arg,
+Case takeAtTen(const char* rowName, const Files& before, const std::string& arg,
                const std::string& baseName) {
-    return cutAtTen(caseName, before, arg, T(arg), baseName, T(baseName));
-}
-
-// Every file and directory under `dir`, by relative path; directories end in '/'.
-std::set<std::string> tree(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        const std::string rel = fs::relative(e.path(), dir).string();
-        names.insert(e.is_directory() ? rel + "/" : rel);
-    }
-    return names;
+    return cutAtTen(rowName, before, arg, T(arg), baseName, T(baseName));
 }
 
 std::vector<Case> cases() {
@@ -128,52 +96,26 @@ std::vector<Case> cases() {
     const Files takeInRec{{"rec/", ""}, {"rec/take.wav", take}};
     const Bytes takeReport = reportOut("take.wav", kStereo16);
     const Files deepTake{{kDeepA + "/", ""}, {kDeep + "/", ""}, {kDeep + "/take.wav", take}};
-    const Fmt mono{1, 1, 8, 16, 2, 16};
     const Fmt floats{3, 2, 8, 64, 8, 32};
 
     return {
-        // The whole run, spelled out: a 25.4-second take at 44.1 kHz cut at 10 seconds.
+        // A 25.4-second take at 44.1 kHz cut at 10 seconds: pieces of 1.7 MB.
         {"TwentyFiveSecondsAtTen",
          {{"take.wav", simpleWav(kCd, kCdData)}},
          {"take.wav", "10"},
-         T("\ntake.wav :\n"
-           "             データ形式: 1 (1 = PCM)\n"
-           "           チャンネル数: 2\n"
-           "     サンプリング周波数: 44100 [Hz]\n"
-           "          バイト数 / 秒: 176400 [bytes/sec]\n"
-           " バイト数×チャンネル数: 4 [bytes]\n"
-           "    ビット数 / サンプル: 16 [bits/sample]\n"
-           "\"LIST\"の長さ: 26 [bytes]\n\n"
-           "\ntake.wav を take000.wavへ変換しました,   0 -   9 (10sec)."
-           "\ntake.wav を take001.wavへ変換しました,  10 -  19 (10sec)."
-           "\ntake.wav を take002.wavへ変換しました,  20 -  25 (5sec)."),
-         T("\"fmt \"の長さ: 16 [bytes]\n\n\n\"data\" の長さ: 4480560 [bytes]\n"),
+         reportOut("take.wav", kCd) + progressAtTen("take.wav", "take"),
+         reportErr(4480560),
          0,
          {{"take000.wav", piece(kCd, kCdData, 0, 1764000)},
           {"take001.wav", piece(kCd, kCdData, 1764000, 1764000)},
           {"take002.wav", piece(kCd, kCdData, 3528000, 882000)}}},
 
         // Refusals: the message, exit status -1, no piece.
-        {"Usage", justTake, {"take.wav"}, "", usageText(), 255, {}},
-        {"MissingInput",
-         {},
-         {"missing.wav", "10"},
-         "",
-         inputOpenFailedText("missing.wav"),
-         255,
-         {}},
         {"NotRiff",
          {{"take.wav", riff(chunk("fmt ", fmtPayload(kStereo16)), "RIFX")}},
          {"take.wav", "10"},
          pathLine("take.wav"),
          notRiffText(),
-         255,
-         {}},
-        {"NotStereo",
-         {{"mono.wav", simpleWav(mono, kData)}},
-         {"mono.wav", "10"},
-         pathLine("mono.wav") + fmtReport(mono),
-         fmtLengthLine(16) + notStereoText(1),
          255,
          {}},
         {"NotPcm",
@@ -183,25 +125,6 @@ std::vector<Case> cases() {
          fmtLengthLine(16) + notPcmText("0003"),
          255,
          {}},
-        {"PieceLengthZero",
-         justTake,
-         {"take.wav", "0"},
-         takeReport,
-         reportErr(812) + refusedLengthText(),
-         255,
-         {}},
-        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
-
-        // The zero byte after an odd chunk, as RIFF writers put it.
-        {"PaddedOddChunkBeforeData",
-         {{"take.wav", paddedWav(kStereo16, kData)}},
-         {"take.wav", "10"},
-         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
-             progressAtTen("take.wav", "take"),
-         reportErr(812),
-         0,
-         piecesAtTen("take", kData)},
-
         // Names and paths as a Windows user gives them. The trail byte of 表 and of ソ is
         // 0x5C, the byte of '\'.
         takeAtTen("ShiftJisName", {{"表.wav", take}}, "表.wav", "表"),
@@ -221,7 +144,7 @@ std::vector<Case> cases() {
         cutAtTen("NameWithAnAccent", {{"Café.wav", take}}, "Café.wav", "Caf?.wav", "Café", "Caf?"),
         // The best-fit spelling of Café.wav names another file: it is neither cut nor touched.
         cutAtTen("AccentBesideItsBestFit",
-                 {{"Café.wav", take}, {"Cafe.wav", simpleWav(kStereo16, samples(812, 5))}},
+                 {{"Café.wav", take}, {"Cafe.wav", simpleWav(kStereo16, samples(kTakeBytes, 5))}},
                  "Café.wav", "Caf?.wav", "Café", "Caf?"),
         cutAtTen("KoreanNameInAKoreanDirectory", {{"노래/", ""}, {"노래/한국어.wav", take}},
                  "노래\\한국어.wav", "??\\???.wav", "한국어", "???"),
@@ -247,48 +170,14 @@ std::vector<Case> cases() {
     };
 }
 
-// Runs the case in a fresh directory and checks its streams, its status and every file.
-void expectRun(const Case& c) {
-    TempDir dir;
-    for (const auto& [name, bytes] : c.before) {
-        if (name.back() == '/') {
-            fs::create_directories(dir / name);
-        } else {
-            writeFile(dir / name, bytes);
-        }
-    }
-    const std::string windowsDir = windowsPath(dir.path());
-    std::vector<std::string> args;
-    for (const auto& a : c.args) {
-        args.push_back(expand(a, windowsDir));
-    }
-
-    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args);
-    EXPECT_EQ(r.out, crlf(expand(c.out, windowsDir)));
-    EXPECT_EQ(r.err, crlf(expand(c.err, windowsDir)));
-    EXPECT_EQ(r.status, c.status);
-
-    // Exactly the files before plus the pieces, the inputs untouched.
-    Files expected = c.before;
-    expected.insert(c.written.begin(), c.written.end());
-    std::set<std::string> names;
-    for (const auto& [name, bytes] : expected) {
-        names.insert(name);
-        if (name.back() != '/') {
-            EXPECT_EQ(readFile(dir / name), bytes) << name;
-        }
-    }
-    EXPECT_EQ(tree(dir.path()), names);
-}
-
 class WindowsTool : public testing::TestWithParam<Case> {};
 
 TEST_P(WindowsTool, StreamsStatusAndFiles) {
-    expectRun(GetParam());
+    expectRun(GetParam(), windowsHost());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, WindowsTool, testing::ValuesIn(cases()),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsTool, testing::ValuesIn(withSharedCases(cases(), kData)),
+                         caseName);
 
 // Pieces go to the current directory where their paths pass the limit: the take's directory
 // is the current one, its path 255 units long, near the longest that Windows starts a
@@ -308,20 +197,7 @@ TEST(WindowsToolLongPaths, PiecesInACurrentDirectoryNearTheLimit) {
         path += name;
         c.written[path] = bytes;
     }
-    expectRun(c);
-}
-
-// With both streams on one file, the lines come in the order they were printed, and a
-// piece that cannot be created fails the run.
-TEST(WindowsToolStreams, OneFileKeepsThePrintingOrder) {
-    TempDir dir;
-    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
-    fs::create_directory(dir / "take001.wav");
-    const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, true);
-    EXPECT_EQ(r.out, crlf(mergedCutFailingAtSecondPiece("take")));
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
-    EXPECT_FALSE(fs::exists(dir / "take002.wav"));
+    expectRun(c, windowsHost());
 }
 
 // The value of an environment variable that main() found set.
@@ -371,7 +247,7 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
     const Bytes merged = mergedCutFailingAtSecondPiece("<name>");
     const Bytes out =
         reportOut("<name>.wav", kStereo16) + progress("<name>.wav", "<name>000.wav", 0, 9, 10);
-    const Bytes err = reportErr(812) + cannotOpenText("<name>001.wav");
+    const Bytes err = reportErr(kTakeBytes) + cannotOpenText("<name>001.wav");
 
     for (const Run run : {Run{"ja_JP.UTF-8", nullptr}, Run{"C.UTF-8", nullptr},
                           Run{"ja_JP.UTF-8", "--out-pipe"}, Run{"C.UTF-8", "--err-pipe"}}) {
@@ -401,7 +277,7 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
         }
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / "Café000.wav"), piece(kStereo16, kData, 0, 320));
+        EXPECT_EQ(readFile(dir / "Café000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
     }
 }
 
@@ -421,10 +297,10 @@ TEST(WindowsToolLinks, APieceNameThatIsTheInputLeavesItWhole) {
         const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
         EXPECT_EQ(r.out, crlf(reportOut("take.wav", kStereo16) +
                               progress("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(r.err, crlf(reportErr(812) + cannotOpenText("take001.wav")));
+        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav")));
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(readFile(dir / "take.wav"), take);
-        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, 320));
+        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
         EXPECT_EQ(listDir(dir.path()),
                   (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
     }
@@ -452,7 +328,7 @@ TEST(WindowsToolFifos, AreRefusedAtOnce) {
         const ToolRun cut = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
         EXPECT_EQ(cut.out, crlf(reportOut("take.wav", kStereo16) +
                                 progress("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(cut.err, crlf(reportErr(812) + cannotOpenText("take001.wav")));
+        EXPECT_EQ(cut.err, crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav")));
         EXPECT_EQ(cut.status, 255);
         EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
         EXPECT_EQ(listDir(dir.path()),
