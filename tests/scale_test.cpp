@@ -85,8 +85,8 @@ TEST(ToolLargeFile, DataSizeClaimingFourGiB) {
     EXPECT_EQ(readFile(dir / "take001.wav"),
               piece(kStereo16, data, kTakeTenSeconds, kTakeTenSeconds));
     // The failed piece keeps the header of its full length and the whole frames there were.
-    EXPECT_EQ(readFile(dir / "take002.wav"),
-              pieceHeader(kStereo16, kTakeTenSeconds) + data.substr(2 * kTakeTenSeconds));
+    EXPECT_EQ(readFile(dir / "take002.wav"), pieceHeader(kStereo16, kTakeTenSeconds) +
+                                                 data.substr(std::size_t{2} * kTakeTenSeconds));
 }
 
 // 1001 one-second pieces: the numbers run past three digits without a gap.

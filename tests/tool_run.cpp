@@ -73,7 +73,8 @@ Bytes piece(const Fmt& f, const Bytes& data, std::size_t start, std::size_t leng
 Files piecesAtTen(const std::string& base, const Bytes& data) {
     return {{base + "000.wav", piece(kStereo16, data, 0, kTakeTenSeconds)},
             {base + "001.wav", piece(kStereo16, data, kTakeTenSeconds, kTakeTenSeconds)},
-            {base + "002.wav", piece(kStereo16, data, 2 * kTakeTenSeconds, kTakeLastPiece)}};
+            {base + "002.wav",
+             piece(kStereo16, data, std::size_t{2} * kTakeTenSeconds, kTakeLastPiece)}};
 }
 
 void expectFiles(const std::string& dir, const Files& files) {

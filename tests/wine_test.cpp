@@ -94,7 +94,6 @@ std::vector<Case> cases() {
     const Bytes take = simpleWav(kStereo16, kData);
     const Files justTake{{"take.wav", take}};
     const Files takeInRec{{"rec/", ""}, {"rec/take.wav", take}};
-    const Bytes takeReport = reportOut("take.wav", kStereo16);
     const Files deepTake{{kDeepA + "/", ""}, {kDeep + "/", ""}, {kDeep + "/take.wav", take}};
     const Fmt floats{3, 2, 8, 64, 8, 32};
 
