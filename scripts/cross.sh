@@ -72,7 +72,11 @@ build_and_test() {
     marked cmake --build "$dir" -j"$jobs"
 
     echo "== $name: tests =="
-    (cd "$dir" && marked env "$@" ctest --output-on-failure --no-tests=error -j"$jobs")
+    # Each test takes two seconds at most, even under the emulator. The bound is for a fault
+    # that has the tool walk gigabytes of a sparse test file eight bytes at a time, printing
+    # a line for each step, which would otherwise fill the disk for hours.
+    (cd "$dir" && marked env "$@" ctest --output-on-failure --no-tests=error -j"$jobs" \
+        --timeout 120)
     echo "== $name: built and tested in $((SECONDS - start)) s =="
 }
 
