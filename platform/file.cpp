@@ -14,6 +14,7 @@
 #endif
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 
 #ifdef _WIN32
@@ -229,10 +230,12 @@ KernelCopy fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
         fstat(outFd, &outStat) != 0 || !S_ISREG(inStat.st_mode) || !S_ISREG(outStat.st_mode)) {
         return KernelCopy::Unsupported;
     }
-    // At most 1 GiB a call keeps each call's count well inside ssize_t everywhere.
-    constexpr std::uint64_t kMaxCall = 1u << 30;
+    // At most 1 GiB a call keeps each call's count well inside ssize_t everywhere, and so
+    // inside the size_t that copy_file_range takes, 32-bit targets included.
+    constexpr std::size_t kMaxCall = std::size_t{1} << 30;
     while (*copied < length) {
-        const std::uint64_t want = length - *copied < kMaxCall ? length - *copied : kMaxCall;
+        const std::uint64_t left = length - *copied;
+        const std::size_t want = left < kMaxCall ? static_cast<std::size_t>(left) : kMaxCall;
         // `in` is read at an explicit offset, so its own position stays where it was.
         const ssize_t n = copy_file_range(inFd, &inOffset, outFd, nullptr, want, 0);
         if (n == 0) {

@@ -3,6 +3,7 @@
 module: parameters, frame counts and frames must match the input's.
 
 usage: check_pieces.py WAVSLICE MAKE_SAMPLE
+WAVSLICE_TOOL, when set, names the program to run instead of WAVSLICE, as for the C++ tests.
 """
 import os
 import subprocess
@@ -13,6 +14,7 @@ import wave
 
 def main():
     tool, make_sample = sys.argv[1], sys.argv[2]
+    tool = os.environ.get("WAVSLICE_TOOL") or tool
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run([sys.executable, make_sample, "take.wav", "25.4"], cwd=tmp, check=True)
         run = subprocess.run([tool, "take.wav", "10"], cwd=tmp, capture_output=True)

@@ -1,0 +1,23 @@
+# Cross-build for 32-bit x86 Linux with Debian's g++-i686-linux-gnu:
+#   cmake -S . -B build-cross-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
+# An x86-64 kernel runs the result as it is. The programs name the cross toolchain's loader
+# and libraries themselves, so no 32-bit libraries need to be installed for them to start.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(WAVSLICE_CROSS_TRIPLE i686-linux-gnu)
+set(CMAKE_C_COMPILER ${WAVSLICE_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${WAVSLICE_CROSS_TRIPLE}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${WAVSLICE_CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(wavslice_cross_lib /usr/${WAVSLICE_CROSS_TRIPLE}/lib)
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-Wl,--dynamic-linker=${wavslice_cross_lib}/ld-linux.so.2 -Wl,-rpath,${wavslice_cross_lib}")
+# The test interposer is preloaded into the tool and needs the same libraries.
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-Wl,-rpath,${wavslice_cross_lib}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,-rpath,${wavslice_cross_lib}")
