@@ -16,26 +16,13 @@ ensure_tool groff groff-base
 
 jobs=$(nproc)
 
-# Prints the PID of each live process whose environment carries this run's mark. Zombies
-# are left out: they hold nothing.
-leftovers() {
-    local environ pid state
-    for environ in /proc/[0-9]*/environ; do
-        grep -qzxF "WAVSLICE_CROSS_RUN=$scratch" "$environ" 2>/dev/null || continue
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        state=$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || continue
-        case $state in '' | Z) continue ;; esac
-        echo "$pid"
-    done
-}
-
 cleanup() {
-    local pid
-    while read -r pid; do
-        echo "ending a leftover process: $pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" >&2
-        kill -KILL "$pid" 2>/dev/null || true
-    done < <(leftovers)
+    local left
+    left=$(processes_with WAVSLICE_CROSS_RUN "$scratch")
+    if [ -n "$left" ]; then
+        printf 'ending leftover processes:\n%s\n' "$left" >&2
+        kill_processes <<<"$left"
+    fi
     rm -rf "$scratch"
 }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-cross.XXXXXX")

@@ -47,16 +47,18 @@ werror_option() {
     echo "-DWAVSLICE_WARNINGS_AS_ERRORS=${WAVSLICE_WERROR:-OFF}"
 }
 
-# wine_processes DIR : prints "PID command" for each live process whose WINEPREFIX is DIR or
-# lies below it. Zombies are left out: they hold nothing open, and under some init nobody
-# reaps them.
-wine_processes() {
+# processes_with VARIABLE DIR : prints "PID command" for each live process whose environment
+# variable VARIABLE is DIR or a path below it: the processes of a Wine prefix, or of a run
+# that marks what it starts. Zombies are left out: they hold nothing open, and under some
+# init nobody reaps them.
+processes_with() {
     local environ pid state
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
         tr '\0' '\n' 2>/dev/null <"$environ" |
-            dir=$1 awk 'index($0, "WINEPREFIX=") == 1 { v = substr($0, 12)
+            name=$1= dir=$2 awk 'index($0, ENVIRON["name"]) == 1 {
+                    v = substr($0, length(ENVIRON["name"]) + 1)
                     if (v == ENVIRON["dir"] || index(v, ENVIRON["dir"] "/") == 1) found = 1 }
                 END { exit !found }' || continue
         state=$(awk '$1 == "State:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || continue

@@ -90,7 +90,7 @@ end_wine() {
         "$wineserver" -w 2>/dev/null || true
     )
     local left
-    left=$(wine_processes "$prefix")
+    left=$(processes_with WINEPREFIX "$prefix")
     [ -n "$left" ] || return 0
     printf 'Wine processes of %s outlived the server:\n%s\n' "$prefix" "$left" >&2
     kill_processes <<<"$left"

@@ -12,7 +12,7 @@ limit=${WINDOWS_LIMIT:-1200}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-windows-run.XXXXXX")
 log=$scratch/windows.log
 
-trap 'wine_processes "$scratch" | kill_processes; rm -rf "$scratch"' EXIT
+trap 'processes_with WINEPREFIX "$scratch" | kill_processes; rm -rf "$scratch"' EXIT
 
 # The capture is made in a child shell, so that a pipe held open keeps the child waiting and
 # not this script; timeout then ends the child. tee keeps a copy to show.
@@ -41,7 +41,7 @@ case $prefix in
     failed=1
     ;;
 esac
-left=$(wine_processes "$scratch")
+left=$(processes_with WINEPREFIX "$scratch")
 if [ -n "$left" ]; then
     printf 'Wine processes of scripts/windows.sh outlived it:\n%s\n' "$left" >&2
     failed=1
