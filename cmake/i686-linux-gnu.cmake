@@ -2,18 +2,9 @@
 #   cmake -S . -B build-cross-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
 # An x86-64 kernel runs the result as it is. The programs name the cross toolchain's loader
 # and libraries themselves, so no 32-bit libraries need to be installed for them to start.
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(WAVSLICE_CROSS_TRIPLE i686-linux-gnu)
-set(CMAKE_C_COMPILER ${WAVSLICE_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${WAVSLICE_CROSS_TRIPLE}-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${WAVSLICE_CROSS_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
 
 set(wavslice_cross_lib /usr/${WAVSLICE_CROSS_TRIPLE}/lib)
 set(CMAKE_EXE_LINKER_FLAGS_INIT

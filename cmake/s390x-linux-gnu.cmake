@@ -3,18 +3,9 @@
 #   cmake -S . -B build-cross-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake
 # ctest and the test discovery start the test programs through the emulator; a program they
 # start in turn needs it named as well (see scripts/cross.sh).
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-
 set(WAVSLICE_CROSS_TRIPLE s390x-linux-gnu)
-set(CMAKE_C_COMPILER ${WAVSLICE_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${WAVSLICE_CROSS_TRIPLE}-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${WAVSLICE_CROSS_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
 
 # The sysroot holds the target's loader and libraries.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/${WAVSLICE_CROSS_TRIPLE})
