@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"HardLinkAsSecondPiece", "take.wav", "take001.wav", Link::Hard, 1},
         LinkCase{"SymbolicLinkAsFirstPiece", "take.wav", "take000.wav", Link::Symbolic, 0},
         LinkCase{"HardLinkToAnInputElsewhere", "rec/take.wav", "take002.wav", Link::Hard, 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+    caseName);
 
 // --- Moments no outside process can time ----------------------------------------------------
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Renames, ToolInputMoved,
                                        "take.wav",
                                        {{"take.wav", kOther},
                                         {"take001.wav", pieceHeader(kStereo16, kTakeTenSeconds)}}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         caseName);
 
 // A write error that only the close reports (NFS, SMB, FUSE, a quota) fails its piece with
 // the copy's message: no progress line for it, status -1, and no later piece.
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, ToolClosedStream,
                          testing::Values(ClosedCase{"StandardError", {2}},
                                          ClosedCase{"StandardOutput", {1}},
                                          ClosedCase{"AllThree", {0, 1, 2}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         caseName);
 
 // --- Inputs that cannot be positioned
 // -------------------------------------------------------------

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // full pieces have one size, so a per-file limit cuts the first of them.
         FaultCase{"SizeLimitDuringTheCopy", kMiBRate, 5 * kMiB, 2, nullptr, 44 + 3 * kMiB / 2, 0,
                   44 + 3 * kMiB / 2, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    caseName);
 
 // The input cannot be opened again for the piece (no descriptor is left for it): its
 // open failure, and the piece keeps its header. Nothing goes on with a stream that is not.

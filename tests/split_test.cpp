@@ -102,8 +102,7 @@ TEST_P(SplitPlan, WritesExactPiecesAndAnnouncesThem) {
     EXPECT_EQ(listDir(dir.path()), names);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, SplitPlan, testing::ValuesIn(planCases()),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plans, SplitPlan, testing::ValuesIn(planCases()), caseName);
 
 TEST(SplitPlanRefusal, PieceLengthBelowOneWritesNothing) {
     for (const std::int32_t seconds : {0, -1, INT32_MIN}) {
@@ -185,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"SeveralBlocks", 2 * kMiB + 8, 2 * kMiB + 8, 0, 2 * kMiB + 8},
                     CopyCase{"ShortReadInTheSecondBlock", kMiB + 6, kMiB + 40, -1, kMiB + 4},
                     CopyCase{"ShortReadAtABlockEdge", kMiB, kMiB + 4, -1, kMiB}),
-    [](const auto& p) { return std::string(p.param.name); });
+    caseName);
 
 TEST(FrameCopyWrite, ErrorHeldInTheStreamBufferFailsTheCopy) {
     const File in = tempFileWith(samples(8));

@@ -51,6 +51,15 @@ constexpr std::uint32_t kTakeWholeSeconds = 800;
 // The take's data: `lead`, then samples up to kTakeBytes.
 Bytes takeData(const Bytes& lead = "");
 
+// For INSTANTIATE_TEST_SUITE_P: each case of a table by its `name`.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+inline constexpr CaseName caseName{};
+
 // --- Files ---------------------------------------------------------------------------------
 class TempDir {
 public:

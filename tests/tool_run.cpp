@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "texts.h"
 
@@ -95,10 +98,6 @@ Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with) {
 
 void PrintTo(const ToolCase& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string caseName(const testing::TestParamInfo<ToolCase>& info) {
-    return info.param.name;
 }
 
 namespace {
@@ -218,6 +217,6 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
          "",
          true},
     };
-    all.insert(all.end(), own.begin(), own.end());
+    all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     return all;
 }

@@ -1,8 +1,6 @@
 // Runs the built tool as a child process, and the pieces it leaves for simple inputs.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <ostream>
@@ -60,8 +58,6 @@ struct ToolCase {
 
 // Test names say enough; keep gtest from dumping the bytes.
 void PrintTo(const ToolCase& c, std::ostream* os);
-// For INSTANTIATE_TEST_SUITE_P: each case by its name.
-std::string caseName(const testing::TestParamInfo<ToolCase>& info);
 
 // What differs between the systems the tool runs on: how it is given the run directory, and
 // what reaches a file of the bytes it prints.

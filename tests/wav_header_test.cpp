@@ -166,8 +166,7 @@ TEST_P(HeaderRead, ReportsJudgesAndFills) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HeaderRead, testing::ValuesIn(readCases()),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, HeaderRead, testing::ValuesIn(readCases()), caseName);
 
 TEST(HeaderReadOpen, MissingFileIsReportedWithoutThePathLine) {
     TempDir dir;
