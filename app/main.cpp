@@ -3,15 +3,12 @@
 #include <vector>
 
 #include "app/args.h"
+#include "app/cut.h"
 #include "app/usage.h"
 #include "platform/file.h"
 #include "platform/messages.h"
-#include "split/splitter.h"
-#include "wav/wav_header.h"
 
 #ifdef _WIN32
-#include <cwchar>
-
 #include "platform/utf16.h"
 #endif
 
@@ -29,18 +26,7 @@ int run(int argc, char** argv) {
         return -1;
     }
     // Parsed now but judged by the split plan, so a refused length follows the full report.
-    const std::int32_t pieceSeconds = parsePieceSeconds(argv[2]);
-
-    WavInfo info;
-    // Open until the last piece is written, so that no other file can take its identity.
-    File input;
-    if (wavHeaderRead(argv[1], info, input) != 0) {
-        return -1;
-    }
-    if (wavSplit(argv[1], info, pieceSeconds) != 0) {
-        return -1;
-    }
-    return 0;
+    return cutFile(argv[1], parsePieceSeconds(argv[2]));
 }
 
 }  // namespace
@@ -50,11 +36,7 @@ int run(int argc, char** argv) {
 // one would have replaced what the code page lacks by look-alikes. Inside the program every
 // path is UTF-8, turned back into UTF-16 only where a file is opened.
 int wmain(int argc, wchar_t** wideArgv) {
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) {
-        const wchar_t* arg = wideArgv[i];
-        args.push_back(utf8FromUtf16(std::u16string(arg, arg + std::wcslen(arg))));
-    }
+    std::vector<std::string> args = utf8Arguments(argc, wideArgv);
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());

@@ -89,6 +89,18 @@ void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_
     writeConsole(console, wide);
 }
 
+std::string consoleTextFromStream(const std::string& bytes) {
+    if (kStreamCodePage == CP_UTF8 || bytes.empty()) {
+        return bytes;
+    }
+    const int count = static_cast<int>(bytes.size());
+    std::wstring wide(bytes.size(), L'\0');
+    const int units =
+        MultiByteToWideChar(kStreamCodePage, 0, bytes.data(), count, wide.data(), count);
+    wide.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
+    return utf8FromWide(wide);
+}
+
 #else
 
 void consoleWrite(std::FILE* stream, const std::string& text) {

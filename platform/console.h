@@ -15,3 +15,9 @@ void consoleWrite(std::FILE* stream, const std::string& text);
 // Writes bytes taken from a file (a chunk's name) as the build's character set reads them:
 // a file or a pipe gets them unchanged.
 void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length);
+
+#ifdef _WIN32
+// What a line read from a file or a pipe says, in UTF-8: such input comes in the build's
+// character set, as the program's own output to files and pipes goes.
+std::string consoleTextFromStream(const std::string& bytes);
+#endif

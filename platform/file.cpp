@@ -19,6 +19,20 @@
 
 #ifdef _WIN32
 
+std::wstring fileFullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return path;
+    }
+    full.resize(length);
+    return full;
+}
+
 namespace {
 
 // Paths travel through the program as UTF-8 and reach Windows as UTF-16, so that every name
@@ -27,16 +41,7 @@ namespace {
 // that form is taken as it stands, so it is made absolute here first, as Windows would.
 std::wstring widePath(const char* path) {
     const std::wstring given = wideFromUtf8(path);
-    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    if (size == 0) {
-        return given;
-    }
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) {
-        return given;
-    }
-    full.resize(length);
+    const std::wstring full = fileFullPath(given);
     const std::u16string absolute(full.begin(), full.end());
     const std::u16string form = longPathForm(absolute);
     // A path that needs no other form opens exactly as given, as it always has.
@@ -95,6 +100,14 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
         _close(fd);
     }
     return f;
+}
+
+EnterFolder fileEnterFolder(const char* folder) {
+    if (SetCurrentDirectoryW(wideFromUtf8(folder).c_str()) != 0) {
+        return EnterFolder::Entered;
+    }
+    return GetLastError() == ERROR_FILENAME_EXCED_RANGE ? EnterFolder::TooLong
+                                                        : EnterFolder::Failed;
 }
 
 // The C runtime marks a missing standard handle as taken, so no file ever gets its number.
@@ -183,6 +196,13 @@ int fileKeepStandardStreams() {
         }
     }
     return 0;
+}
+
+EnterFolder fileEnterFolder(const char* folder) {
+    if (chdir(folder) == 0) {
+        return EnterFolder::Entered;
+    }
+    return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
 }
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/file_id.h"
 
@@ -26,6 +27,18 @@ File fileOpenWriteSparing(const char* path, const FileId& spared);
 // Closes the stream and says whether everything written reached the file: some file systems
 // (NFS, SMB, FUSE, quotas) report a write error only here. Returns 0 or -1; `f` is empty after.
 [[nodiscard]] int fileClose(File& f);
+
+#ifdef _WIN32
+// The absolute form of `path`, as Windows makes it (GetFullPathNameW); `path` itself when
+// Windows cannot make one.
+std::wstring fileFullPath(const std::wstring& path);
+#endif
+
+enum class EnterFolder { Entered, TooLong, Failed };
+
+// Makes `folder` the current directory. TooLong where the system keeps the current directory
+// shorter than that (Windows below 260 UTF-16 units, unless long paths are enabled).
+EnterFolder fileEnterFolder(const char* folder);
 
 constexpr const char* kNullDevice = "/dev/null";
 

@@ -157,3 +157,79 @@ void msgHeaderWriteFailed(const char* pieceName) {
 void msgDataWriteFailed() {
     err("wavDataWriteでエラー発生.\n");
 }
+
+void msgDropTitle(const char* version) {
+    out("wavslice-drop %s\nドロップした WAV ファイルを、指定した秒数ごとに切り分けます.\n",
+        version);
+}
+
+void msgDropHowTo() {
+    out("\nこのプログラムのアイコンに WAV ファイルをドロップしてください.\n"
+        "切り分けたファイルは、元のファイルと同じフォルダにできます.\n\n"
+        "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
+        "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
+        "ショートカットを置いてください.\n\n"
+        "コマンドプロンプトからは wavslice.exe を使います.\n"
+        "例 : wavslice.exe in.wav 10\n");
+}
+
+void msgDropFileCount(int count) {
+    out("\nファイル (%d 個):\n", count);
+}
+
+void msgDropListedFile(const char* path) {
+    out("  %s\n", path);
+}
+
+// Ends without a line feed: the answer is typed on the same line.
+void msgDropAskSeconds() {
+    out("\n何秒ごとに切り分けますか. 1 から 2147483647 までの数で入力してください.\n"
+        "秒数: ");
+    std::fflush(stdout);
+}
+
+void msgDropNoSeconds() {
+    out("秒数が入力されていません.\n");
+}
+
+void msgDropNotDigits() {
+    out("数字だけで入力してください.\n");
+}
+
+void msgDropSecondsOutOfRange() {
+    out("1 から 2147483647 までの秒数を入力してください.\n");
+}
+
+void msgDropNoAnswer() {
+    out("\n秒数が入力されなかったので、何も切り分けずに終わります.\n");
+}
+
+void msgDropFileStart(int index, int count, const char* path) {
+    out("\n[%d/%d] %s\n", index, count, path);
+}
+
+void msgDropFolderTooLong(const char* folder) {
+    err("フォルダのパスが長すぎるため、切り分けられません: %s\n", folder);
+}
+
+void msgDropSummary(int count, int cut) {
+    out("\n%d 個のファイルのうち %d 個を切り分けました.\n", count, cut);
+}
+
+void msgDropFailedHead() {
+    out("切り分けられなかったファイル:\n");
+}
+
+void msgDropFailedFile(const char* path) {
+    out("  %s\n", path);
+}
+
+void msgDropPressAKey() {
+    out("\n何かキーを押すと閉じます");
+    std::fflush(stdout);
+}
+
+void msgLineEnd() {
+    out("\n");
+    std::fflush(stdout);
+}

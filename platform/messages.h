@@ -38,3 +38,21 @@ void msgPieceDone(const char* inputPath, const char* pieceName, std::int32_t sta
 void msgCannotOpen(const char* path);
 void msgHeaderWriteFailed(const char* pieceName);
 void msgDataWriteFailed();
+
+// Drop program
+void msgDropTitle(const char* version);
+void msgDropHowTo();
+void msgDropFileCount(int count);
+void msgDropListedFile(const char* path);
+void msgDropAskSeconds();
+void msgDropNoSeconds();
+void msgDropNotDigits();
+void msgDropSecondsOutOfRange();
+void msgDropNoAnswer();
+void msgDropFileStart(int index, int count, const char* path);
+void msgDropFolderTooLong(const char* folder);
+void msgDropSummary(int count, int cut);
+void msgDropFailedHead();
+void msgDropFailedFile(const char* path);
+void msgDropPressAKey();
+void msgLineEnd();

@@ -30,23 +30,39 @@ std::size_t charWidth(const char* s) {
 
 }  // namespace
 
-std::string pathBaseName(const char* path) {
+namespace {
+
+// Where the name of `path` starts: after its last '\\' or '/', or after a leading drive
+// letter and colon.
+const char* nameOf(const char* path) {
     const char* name = path;
     if (isDriveLetter(path[0]) && path[1] == ':') {
         name = path + 2;
     }
-    const char* dot = nullptr;
-    for (const char* p = name; *p != '\0';) {
+    for (const char* p = name; *p != '\0'; p += charWidth(p)) {
         if (*p == '\\' || *p == '/') {
             name = p + 1;
-            dot = nullptr;
-        } else if (*p == '.') {
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string pathBaseName(const char* path) {
+    const char* name = nameOf(path);
+    const char* dot = nullptr;
+    for (const char* p = name; *p != '\0'; p += charWidth(p)) {
+        if (*p == '.') {
             dot = p;
         }
-        p += charWidth(p);
     }
     const char* end = dot != nullptr ? dot : name + std::strlen(name);
     return std::string(name, end);
+}
+
+std::string pathFolder(const char* path) {
+    return std::string(path, nameOf(path));
 }
 
 std::u16string longPathForm(const std::u16string& full) {

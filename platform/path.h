@@ -10,6 +10,10 @@
 // byte that no trail byte follows stands alone.
 std::string pathBaseName(const char* path);
 
+// What comes before that file name: the folder part of `path` with its last separator
+// ("C:\\rec\\"), a drive ("C:"), or nothing.
+std::string pathFolder(const char* path);
+
 // The form in which an absolute Windows path (`full`, as GetFullPathNameW gives it) opens
 // whatever its length: from 260 UTF-16 units on, "\\?\" before a drive path, and
 // "\\?\UNC\" in place of the "\\" of a network path. A shorter path, or one that is

@@ -88,3 +88,13 @@ std::u16string utf16FromUtf8(const char* text) {
     }
     return out;
 }
+
+#ifdef _WIN32
+std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(utf8FromWide(argv[i]));
+    }
+    return args;
+}
+#endif

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 inline bool isHighSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -25,4 +26,11 @@ inline std::wstring wideFromUtf8(const char* text) {
     const std::u16string wide = utf16FromUtf8(text);
     return std::wstring(wide.begin(), wide.end());
 }
+
+inline std::string utf8FromWide(const std::wstring& text) {
+    return utf8FromUtf16(std::u16string(text.begin(), text.end()));
+}
+
+// The arguments of wmain, each in UTF-8.
+std::vector<std::string> utf8Arguments(int argc, wchar_t** argv);
 #endif

@@ -129,3 +129,74 @@ Bytes mergedCutFailingAtSecondPiece(const std::string& base) {
            otherLengthLine("LIST", 26) + dataLengthLine(kTakeBytes) +
            progress(input, base + "000.wav", 0, 9, 10) + cannotOpenText(base + "001.wav");
 }
+
+Bytes dropTitleText() {
+    return T("wavslice-drop " WAVSLICE_VERSION
+             "\nドロップした WAV ファイルを、指定した秒数ごとに切り分けます.\n");
+}
+
+Bytes dropHowToText() {
+    return T(
+        "\nこのプログラムのアイコンに WAV ファイルをドロップしてください.\n"
+        "切り分けたファイルは、元のファイルと同じフォルダにできます.\n\n"
+        "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
+        "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
+        "ショートカットを置いてください.\n\n"
+        "コマンドプロンプトからは wavslice.exe を使います.\n"
+        "例 : wavslice.exe in.wav 10\n");
+}
+
+Bytes dropListText(const std::vector<std::string>& paths) {
+    Bytes list = T("\nファイル (" + std::to_string(paths.size()) + " 個):\n");
+    for (const auto& path : paths) {
+        list += "  " + path + "\n";
+    }
+    return list;
+}
+
+Bytes dropAskText() {
+    return T(
+        "\n何秒ごとに切り分けますか. 1 から 2147483647 までの数で入力してください.\n"
+        "秒数: ");
+}
+
+Bytes dropNoSecondsText() {
+    return T("秒数が入力されていません.\n");
+}
+
+Bytes dropNotDigitsText() {
+    return T("数字だけで入力してください.\n");
+}
+
+Bytes dropOutOfRangeText() {
+    return T("1 から 2147483647 までの秒数を入力してください.\n");
+}
+
+Bytes dropNoAnswerText() {
+    return T("\n秒数が入力されなかったので、何も切り分けずに終わります.\n");
+}
+
+Bytes dropFileStartText(int index, int count, const std::string& path) {
+    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + path + "\n";
+}
+
+Bytes dropFolderTooLongText(const std::string& folder) {
+    return T("フォルダのパスが長すぎるため、切り分けられません: ") + folder + "\n";
+}
+
+Bytes dropSummaryText(int count, const std::vector<std::string>& failed) {
+    const int cut = count - static_cast<int>(failed.size());
+    Bytes summary = T("\n" + std::to_string(count) + " 個のファイルのうち " + std::to_string(cut) +
+                      " 個を切り分けました.\n");
+    if (!failed.empty()) {
+        summary += T("切り分けられなかったファイル:\n");
+        for (const auto& path : failed) {
+            summary += "  " + path + "\n";
+        }
+    }
+    return summary;
+}
+
+Bytes dropPressAKeyText() {
+    return T("\n何かキーを押すと閉じます");
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -46,3 +47,21 @@ Bytes progressAtTen(const std::string& input, const std::string& base);
 // Both streams in one file, in the order printed, of that cut of the take (takeData) named
 // `base`.wav (as printed) when the second piece cannot be created.
 Bytes mergedCutFailingAtSecondPiece(const std::string& base);
+
+// --- The drop program ------------------------------------------------------------------------
+// Paths as printed.
+Bytes dropTitleText();
+Bytes dropHowToText();
+// The list of the files given, as shown before the question.
+Bytes dropListText(const std::vector<std::string>& paths);
+// The question, which ends on the line where the answer is typed.
+Bytes dropAskText();
+Bytes dropNoSecondsText();
+Bytes dropNotDigitsText();
+Bytes dropOutOfRangeText();
+Bytes dropNoAnswerText();
+Bytes dropFileStartText(int index, int count, const std::string& path);
+Bytes dropFolderTooLongText(const std::string& folder);
+// The summary: how many of `count` files were cut, and the ones that were not.
+Bytes dropSummaryText(int count, const std::vector<std::string>& failed);
+Bytes dropPressAKeyText();
