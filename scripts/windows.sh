@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds wavslice.exe with MinGW-w64 in build-windows/,
-# checks that it needs no DLL beyond the system's, runs the Windows end-to-end tests
-# against it under Wine in a Japanese locale (code page 932), on a console drawn on a
-# terminal too, and packs the Windows zip with the manuals rendered as HTML pages (mandoc),
-# checking the program's version resource and manifest there.
+# Installs what is missing, cross-builds wavslice.exe and wavslice-drop.exe with MinGW-w64
+# in build-windows/, checks that they need no DLL beyond the system's, runs the Windows
+# end-to-end tests against them under Wine in a Japanese locale (code page 932), on a
+# console drawn on a terminal too, and packs the Windows zip with the manuals rendered as
+# HTML pages (mandoc), checking each program's version resource and manifest there.
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
 # afterwards, once the Wine server has ended; a process of that prefix still running then
 # fails the script. WAVSLICE_WERROR=ON turns compiler warnings into errors.
@@ -36,17 +36,20 @@ cmake --build build-windows -j"$jobs"
 exe=$PWD/build-windows/wavslice.exe
 
 # A static build imports only from DLLs that every Windows has.
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }')
-for dll in $imports; do
-    case "${dll,,}" in
-        kernel32.dll | msvcrt.dll) ;;
-        *)
-            echo "wavslice.exe needs $dll, which is not part of Windows" >&2
-            exit 1
-            ;;
-    esac
+for program in wavslice.exe wavslice-drop.exe; do
+    imports=$(x86_64-w64-mingw32-objdump -p "build-windows/$program" |
+        awk '/DLL Name:/ { print $3 }')
+    for dll in $imports; do
+        case "${dll,,}" in
+            kernel32.dll | msvcrt.dll) ;;
+            *)
+                echo "$program needs $dll, which is not part of Windows" >&2
+                exit 1
+                ;;
+        esac
+    done
+    echo "$program imports only: $(paste -sd " " <<<"$imports")"
 done
-echo "wavslice.exe imports only: $(paste -sd " " <<<"$imports")"
 
 # The test program runs on Linux and starts wavslice.exe under Wine; it shares the CP932
 # test build with scripts/test.sh.
@@ -146,7 +149,8 @@ archive = zipfile.ZipFile(sys.argv[1])
 version = sys.argv[2]
 members = {n.split("/", 1)[1]: n for n in archive.namelist()}
 names = sorted(members)
-assert names == ["LICENSE", "README.md", "manual-en.html", "manual-ja.html", "wavslice.exe"], names
+assert names == ["LICENSE", "README.md", "manual-en.html", "manual-ja.html", "wavslice-drop.exe",
+                 "wavslice.exe"], names
 # The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
 # messages there as the tool prints them.
 for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
@@ -156,33 +160,37 @@ for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
     for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
         assert wanted in shown, (lang, wanted)
 
-# The program carries its version resource and its manifest.
-exe = pefile.PE(data=archive.read(members["wavslice.exe"]))
-fixed = exe.VS_FIXEDFILEINFO[0]
-numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
-assert ".".join(map(str, numbers)) == version, numbers
-strings = {}
-for info in exe.FileInfo[0]:
-    for table in getattr(info, "StringTable", []):
-        strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
-wanted = {"ProductName": "wavslice", "ProductVersion": version, "FileVersion": version,
-          "OriginalFilename": "wavslice.exe",
-          "FileDescription": "ステレオのWAVファイルを指定した秒数ごとに切り分ける"}
-assert {k: strings.get(k) for k in wanted} == wanted, strings
-manifests = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
-             if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
-assert len(manifests) == 1, "one manifest"
-leaf = manifests[0].directory.entries[0].directory.entries[0].data.struct
-root = ET.fromstring(exe.get_data(leaf.OffsetToData, leaf.Size))
-asm1, asm3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
-settings = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
-assert root.find(asm1 + "assemblyIdentity").get("version") == version + ".0"
-assert root.find(f".//{settings}longPathAware").text == "true", "longPathAware"
-assert root.find(f".//{asm3}requestedExecutionLevel").get("level") == "asInvoker"
-windows10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
-supported = [e.get("Id") for e in root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
-assert windows10 in supported, supported
+# Each program carries its version resource and its manifest.
+descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
+                "wavslice-drop.exe": "ドロップしたWAVファイルを指定した秒数ごとに切り分ける"}
+for program, description in descriptions.items():
+    exe = pefile.PE(data=archive.read(members[program]))
+    fixed = exe.VS_FIXEDFILEINFO[0]
+    numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
+    assert ".".join(map(str, numbers)) == version, (program, numbers)
+    strings = {}
+    for info in exe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    wanted = {"ProductName": "wavslice", "ProductVersion": version, "FileVersion": version,
+              "OriginalFilename": program, "FileDescription": description}
+    assert {k: strings.get(k) for k in wanted} == wanted, strings
+    manifests = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
+                 if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
+    assert len(manifests) == 1, (program, "one manifest")
+    leaf = manifests[0].directory.entries[0].directory.entries[0].data.struct
+    root = ET.fromstring(exe.get_data(leaf.OffsetToData, leaf.Size))
+    asm1, asm3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+    settings = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+    identity = root.find(asm1 + "assemblyIdentity")
+    assert identity.get("version") == version + ".0" and identity.get("name") == program[:-4]
+    assert root.find(f".//{settings}longPathAware").text == "true", (program, "longPathAware")
+    assert root.find(f".//{asm3}requestedExecutionLevel").get("level") == "asInvoker"
+    windows10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+    supported = [e.get("Id") for e in
+                 root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
+    assert windows10 in supported, (program, supported)
+    print(f"{program}: version {version}, {description}; manifest: long paths, asInvoker, "
+          f"{len(supported)} Windows versions")
 print(sys.argv[1] + ":", ", ".join(names))
-print(f"wavslice.exe: version {version}, {strings['FileDescription']}; manifest: long paths, "
-      f"asInvoker, {len(supported)} Windows versions")
 EOF
