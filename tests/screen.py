@@ -3,12 +3,13 @@
 command has ended: its rows without trailing spaces, down to the last one that holds
 anything. Exits with the command's status (128 + N for a signal N).
 
-usage: screen.py [--out-pipe FILE | --err-pipe FILE] COMMAND [ARG...]
+usage: screen.py [--out-pipe FILE | --err-pipe FILE] [--type SHOWN KEYS]... COMMAND [ARG...]
 
 With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
-the terminal, and what comes through it is written to FILE.
+the terminal, and what comes through it is written to FILE. Each --type waits until the
+screen shows SHOWN, then types KEYS (UTF-8; \r for Enter), in the order given.
 
-The terminal is 160 columns by 50 rows and renders with pyte (Debian: python3-pyte).
+The terminal is 200 columns by 50 rows and renders with pyte (Debian: python3-pyte).
 """
 import os
 import pty
@@ -20,7 +21,7 @@ import termios
 
 import pyte
 
-COLUMNS, ROWS = 160, 50
+COLUMNS, ROWS = 200, 50
 
 
 def main():
@@ -30,6 +31,10 @@ def main():
         piped_fd = 1 if args[0] == "--out-pipe" else 2
         piped_path = args[1]
         args = args[2:]
+    typing = []
+    while args and args[0] == "--type" and len(args) >= 3:
+        typing.append((args[1], args[2].replace("\\r", "\r").encode()))
+        args = args[3:]
     if not args:
         sys.exit(__doc__)
 
@@ -46,6 +51,9 @@ def main():
     # Before the command can ask for the size: it draws its screen to fit it.
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
 
+    screen = pyte.Screen(COLUMNS, ROWS)
+    stream = pyte.ByteStream(screen)
+
     # Both are read as they come, so that neither fills up and holds the command.
     shown, piped = bytearray(), bytearray()
     open_fds = {terminal: shown, pipe_read: piped}
@@ -58,6 +66,11 @@ def main():
                 chunk = b""
             if chunk:
                 open_fds[fd] += chunk
+                if fd == terminal:
+                    stream.feed(chunk)
+                    # Typed only once the screen asks for it, as a user would.
+                    while typing and typing[0][0] in "\n".join(screen.display):
+                        os.write(terminal, typing.pop(0)[1])
             else:
                 del open_fds[fd]
                 os.close(fd)
@@ -66,8 +79,6 @@ def main():
     if piped_path is not None:
         with open(piped_path, "wb") as f:
             f.write(piped)
-    screen = pyte.Screen(COLUMNS, ROWS)
-    pyte.ByteStream(screen).feed(bytes(shown))
     rows = [row.rstrip() for row in screen.display]
     while rows and not rows[-1]:
         rows.pop()

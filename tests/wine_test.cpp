@@ -20,6 +20,7 @@
 #include "support.h"
 #include "texts.h"
 #include "tool_run.h"
+#include "wine_support.h"
 
 namespace {
 
@@ -33,29 +34,6 @@ const Bytes kData = takeData("\n\x1a\r\n");
 constexpr Fmt kCd{1, 2, 44100, 176400, 4, 16};
 const Bytes kCdData = Bytes("\x1a\n") + samples(4480558);
 
-// What reaches a file through a text-mode stream.
-Bytes crlf(const Bytes& s) {
-    Bytes r;
-    for (const char c : s) {
-        if (c == '\n') {
-            r += '\r';
-        }
-        r += c;
-    }
-    return r;
-}
-
-// The run directory as the program sees it: Wine's drive Z: is the Linux root.
-std::string windowsPath(const std::string& linuxPath) {
-    std::string p = "Z:" + linuxPath;
-    for (char& c : p) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return p;
-}
-
 // Two directories below the run directory whose names make any path through them longer
 // than the 260 UTF-16 units of Windows' plain calls, as Linux and Windows spell them.
 const std::string kDeepA(150, 'a');
@@ -64,12 +42,6 @@ const std::string kDeep = kDeepA + "/" + kDeepB;
 const std::string kDeepWindows = kDeepA + "\\" + kDeepB;
 
 using Case = ToolCase;
-
-// The Windows program under Wine: the run directory is a path of drive Z:, and its streams
-// are in text mode.
-Host windowsHost() {
-    return {windowsPath, crlf};
-}
 
 // A take given to the program as `arg`, printed as `printed`, cut at 10 seconds into pieces
 // named from `baseName`, which print as `printedBase`.
@@ -197,36 +169,6 @@ TEST(WindowsToolLongPaths, PiecesInACurrentDirectoryNearTheLimit) {
         c.written[path] = bytes;
     }
     expectRun(c, windowsHost());
-}
-
-// The value of an environment variable that main() found set.
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// What a terminal shows of `text`, in UTF-8, as tests/screen.py prints it: each line without
-// its trailing spaces, down to the last that holds anything.
-std::string screenOf(const std::string& text) {
-    std::vector<std::string> rows{""};
-    for (const char c : text) {
-        if (c == '\n') {
-            rows.emplace_back();
-        } else {
-            rows.back() += c;
-        }
-    }
-    for (auto& row : rows) {
-        row.erase(row.find_last_not_of(' ') + 1);
-    }
-    while (!rows.empty() && rows.back().empty()) {
-        rows.pop_back();
-    }
-    std::string shown;
-    for (const auto& row : rows) {
-        shown += row + "\n";
-    }
-    return shown;
 }
 
 // On a console every text shows whole, whatever the console's code page: the report, the
