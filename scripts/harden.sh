@@ -23,7 +23,8 @@ echo "== clang-tidy =="
 CXX=clang++ cmake -S . -B build-analyse -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
     -DWAVSLICE_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # One file per run: clang 14's analyser has reported phantom findings across files.
-if ! find "${sources[@]}" -name '*.cpp' -print0 |
+# The drop program's entry is Windows' alone: this Linux build has no compile commands for it.
+if ! find "${sources[@]}" -name '*.cpp' ! -path app/drop_main.cpp -print0 |
     xargs -0 -n1 -P"$jobs" clang-tidy -p build-analyse --quiet >build-analyse/clang-tidy.log 2>&1; then
     grep -E -A3 'warning:|error:' build-analyse/clang-tidy.log || cat build-analyse/clang-tidy.log
     echo "clang-tidy found problems" >&2

@@ -23,6 +23,12 @@ ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bo
     return runProgram(cwd, command, merged, inChild);
 }
 
+ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& args) {
+    std::vector<std::string> command{WAVSLICE_EXE};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(cwd, command);
+}
+
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command, bool merged,
                    const std::function<void()>& inChild) {
     TempDir capture;

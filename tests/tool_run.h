@@ -21,6 +21,9 @@ struct ToolRun {
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged = false,
                 const std::function<void()>& inChild = {});
 
+// The tool of this build, whatever WAVSLICE_TOOL names.
+ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& args);
+
 // The same for any program: `command` is the program's path and its arguments.
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command,
                    bool merged = false, const std::function<void()>& inChild = {});

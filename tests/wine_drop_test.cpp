@@ -48,7 +48,7 @@ ToolRun runDrop(const std::string& cwd, const std::vector<std::string>& files, c
 Files linuxPieces(const std::string& name, const Bytes& input) {
     TempDir dir;
     writeFile(dir / name, input);
-    const ToolRun r = runProgram(dir.path(), {WAVSLICE_EXE, name, "10"});
+    const ToolRun r = runBuiltTool(dir.path(), {name, "10"});
     EXPECT_EQ(r.status, 0) << name;
     Files pieces;
     for (const std::string& file : listDir(dir.path())) {
@@ -63,12 +63,12 @@ Files linuxPieces(const std::string& name, const Bytes& input) {
 // Each folder holds its input and the pieces the Linux build makes of it, and nothing else.
 void expectBesideEachInput(const std::string& dir, const Files& inputs) {
     for (const auto& [path, bytes] : inputs) {
-        const fs::path file(dir + "/" + path);
-        const std::string folder = file.parent_path().string();
+        const fs::path file = fs::path(dir) / path;
+        const fs::path folder = file.parent_path();
         Files pieces = linuxPieces(file.filename().string(), bytes);
         std::vector<std::string> names{file.filename().string()};
-        for (const auto& [name, piece] : pieces) {
-            EXPECT_EQ(readFile(folder + "/" + name), piece) << name;
+        for (const auto& [name, made] : pieces) {
+            EXPECT_EQ(readFile(folder / name), made) << name;
             names.push_back(name);
         }
         std::sort(names.begin(), names.end());
@@ -90,7 +90,6 @@ TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
         for (const char* folder : {"a", "b", "c", "start"}) {
             fs::create_directory(dir / folder);
         }
-        Files inputs = good;
         writeFile(dir / "a/R&B.wav", rnb);
         writeFile(dir / "b/Café テスト 1.wav", cafe);
         writeFile(dir / "c/mono.wav", simpleWav(kMono, takeData()));
@@ -101,6 +100,7 @@ TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
         }
         // As printed: code page 932, where é has no form.
         std::vector<std::string> printed;
+        printed.reserve(args.size());
         for (const std::string& arg : args) {
             printed.push_back(T(replaceAll(arg, "é", "?")));
         }
