@@ -7,7 +7,8 @@ usage: screen.py [--out-pipe FILE | --err-pipe FILE] [--type SHOWN KEYS]... COMM
 
 With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
 the terminal, and what comes through it is written to FILE. Each --type waits until the
-screen shows SHOWN, then types KEYS (UTF-8; \r for Enter), in the order given.
+screen shows SHOWN and the command reads the terminal, then types KEYS (UTF-8; \r for
+Enter), in the order given.
 
 The terminal is 200 columns by 50 rows and renders with pyte (Debian: python3-pyte).
 """
@@ -22,6 +23,20 @@ import termios
 import pyte
 
 COLUMNS, ROWS = 200, 50
+
+
+def type_what_is_asked(terminal, screen, typing):
+    """Types the next keys once the screen shows what they answer and the command reads them.
+    Wine's console takes the terminal out of its line mode only while the program waits for
+    input, and keys typed before that are lost."""
+    while typing and typing[0][0] in "\n".join(screen.display):
+        try:
+            reading = not termios.tcgetattr(terminal)[3] & termios.ECHO
+        except termios.error:  # the terminal once its last user has closed it
+            return
+        if not reading:
+            return
+        os.write(terminal, typing.pop(0)[1])
 
 
 def main():
@@ -58,7 +73,8 @@ def main():
     shown, piped = bytearray(), bytearray()
     open_fds = {terminal: shown, pipe_read: piped}
     while open_fds:
-        ready, _, _ = select.select(list(open_fds), [], [])
+        ready, _, _ = select.select(list(open_fds), [], [], 0.05)
+        type_what_is_asked(terminal, screen, typing)
         for fd in ready:
             try:
                 chunk = os.read(fd, 65536)
@@ -68,9 +84,6 @@ def main():
                 open_fds[fd] += chunk
                 if fd == terminal:
                     stream.feed(chunk)
-                    # Typed only once the screen asks for it, as a user would.
-                    while typing and typing[0][0] in "\n".join(screen.display):
-                        os.write(terminal, typing.pop(0)[1])
             else:
                 del open_fds[fd]
                 os.close(fd)

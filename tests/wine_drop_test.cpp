@@ -181,7 +181,9 @@ TEST(WindowsDrop, AsksUntilTheSecondsAreGiven) {
 }
 
 // What a user sees in the window: tests/screen.py is the console, and types as a user does
-// once the screen asks for it.
+// once the screen asks for it. The key that closes the window is a space: Wine's console may
+// leave the terminal's own echo on while the program waits for it, and a space it echoes
+// leaves no mark on the screen.
 ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& typing,
                  const std::vector<std::string>& files) {
     std::vector<std::string> command{environment("WAVSLICE_PYTHON"),
@@ -207,7 +209,7 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
     const std::string path = windowsPath(dir / "曲 é.wav");
     const std::string pressAKey = utf8FromT(dropPressAKeyText()).substr(1);
 
-    const ToolRun r = onScreen(dir.path(), {"秒数:", "１０\\r", pressAKey, "x"}, {path});
+    const ToolRun r = onScreen(dir.path(), {"秒数:", "１０\\r", pressAKey, " "}, {path});
 
     // Texts in code page 932 around the names, which show whole on a console.
     const Bytes screen = dropTitleText() + dropListText({"<path>"}) + dropAskText() + T("１０\n") +
@@ -225,7 +227,7 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
 TEST(WindowsDropConsole, WithoutFilesExplainsAndWaitsForAKey) {
     TempDir dir;
-    const ToolRun r = onScreen(dir.path(), {utf8FromT(dropPressAKeyText()).substr(1), "x"}, {});
+    const ToolRun r = onScreen(dir.path(), {utf8FromT(dropPressAKeyText()).substr(1), " "}, {});
     EXPECT_EQ(r.out, screenOf(utf8FromT(dropTitleText() + dropHowToText() + dropPressAKeyText())));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
