@@ -198,6 +198,8 @@ for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
     # input's open failure must be there exactly as the program printed them, blank lines
     # and leading spaces kept.
     raw = re.findall(r"<pre>(.*?)</pre>", page, re.S)
+    # mandoc's break before an indented line: a blank line in a browser, in any example.
+    assert not any("<br" in b for b in raw), f"manual-{lang}.html: a <br/> inside a <pre>"
     blocks = [html.unescape(re.sub(r"<[^>]*>", "", re.sub(r"<br/?>", "\n", b)))
               for b in raw]
     blocks = [b[1:] if b.startswith("\n") else b for b in blocks]
