@@ -8,4 +8,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "mandoc could not render ${PAGE}")
 endif()
 string(REPLACE "<html>" "<html lang=\"${LANG}\">" html "${html}")
+# A browser drops the line feed right after <pre>, and mandoc writes an example's first
+# blank line as just that one: a line feed of our own goes first, for the browser to drop.
+string(REPLACE "<pre>" "<pre>\n" html "${html}")
 file(WRITE ${OUT} "${html}")

@@ -66,8 +66,11 @@ same_gzip() {
 }
 same_gzip man/wavslice.1 share/man/man1/wavslice.1.gz
 same_gzip man/ja/wavslice.1 share/man/ja/man1/wavslice.1.gz
-same_gzip packaging/changelog share/doc/wavslice/changelog.gz
-echo "the manuals and the changelog are gzip -9n of ${pages[*]} and packaging/changelog"
+# The changelog is made from NEWS.md at build time.
+changelog=$scratch/changelog
+gzip -dc "$scratch/stage/share/doc/wavslice/changelog.gz" >"$changelog"
+same_gzip "$changelog" share/doc/wavslice/changelog.gz
+echo "the manuals and the changelog are gzip -9n of ${pages[*]} and of the one made from NEWS.md"
 
 echo "== .deb =="
 rm -f build-package/wavslice_*.deb
@@ -77,9 +80,9 @@ dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Section\|Depends\|Maint
 
 # The changelog and the manual name the version they describe.
 version=$(dpkg-deb -f "$deb" Version)
-logged=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+logged=$(dpkg-parsechangelog -l "$changelog" -S Version)
 if [ "$logged" != "$version" ]; then
-    echo "packaging/changelog's latest entry is $logged, the package is $version" >&2
+    echo "the changelog's latest entry is $logged, the package is $version" >&2
     exit 1
 fi
 for page in "${pages[@]}"; do
@@ -88,7 +91,7 @@ for page in "${pages[@]}"; do
         exit 1
     fi
 done
-echo "packaging/changelog and ${pages[*]} are of version $version"
+echo "the changelog and ${pages[*]} are of version $version"
 
 echo "== lintian =="
 # The info and pedantic tags are shown too; errors, warnings and infos fail: a missing

@@ -3,7 +3,9 @@
 # in build-windows/, checks that they need no DLL beyond the system's, runs the Windows
 # end-to-end tests against them under Wine in a Japanese locale (code page 932), on a
 # console drawn on a terminal too, and packs the Windows zip with the manuals rendered as
-# HTML pages (mandoc), checking each program's version resource and manifest there.
+# HTML pages (mandoc), checking there the zip's files, the readme's form, each program's
+# version resource and manifest, and that the pages' examples show what the program prints
+# under Wine.
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
 # afterwards, once the Wine server has ended; a process of that prefix still running then
 # fails the script. WAVSLICE_WERROR=ON turns compiler warnings into errors.
@@ -69,6 +71,7 @@ home_before=$(for p in "${wine_home_paths[@]}"; do [ ! -e "$HOME/$p" ] || echo "
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-wine.XXXXXX")
 prefix=$scratch/prefix
+manual=$scratch/manual
 
 # The environment of every Wine command, the tests' and the cleanup's alike: Wine keeps
 # the server's socket under TMPDIR, so a command run without it cannot reach the server.
@@ -121,6 +124,20 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
     WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
         WAVSLICE_PYTHON="$debian_python" WAVSLICE_SCREEN="$PWD/tests/screen.py" \
         "$tests/tests/wavslice_wine_tests"
+
+    # What the manuals' examples show, as the program prints it, both streams in one file:
+    # the 25.4-second take with a LIST chunk cut at 10 seconds, the usage text and a
+    # missing input. The zip's HTML pages are checked against it below.
+    mkdir "$manual" "$manual/take" "$manual/empty"
+    "$debian_python" scripts/make_sample.py "$manual/take/take.wav" 25.4
+    (cd "$manual/take" && "$wine" "$exe" take.wav 10 >"$manual/report.txt" 2>&1)
+    cd "$manual/empty"
+    status=0
+    "$wine" "$exe" >"$manual/usage.txt" 2>&1 || status=$?
+    [ "$status" -eq 255 ]
+    status=0
+    "$wine" "$exe" take.wav 10 >"$manual/open.txt" 2>&1 || status=$?
+    [ "$status" -eq 255 ]
 )
 end_wine
 echo "Wine server ended, no process of its prefix left"
@@ -137,8 +154,10 @@ rm -f build-windows/wavslice-*.zip
 (cd build-windows && cpack -G ZIP >/dev/null)
 zip=$(ls build-windows/wavslice-*.zip)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-"$debian_python" - "$zip" "$version" <<'EOF'
+"$debian_python" - "$zip" "$version" "$manual" <<'EOF'
+import difflib
 import html
+import re
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
@@ -147,10 +166,29 @@ import pefile
 
 archive = zipfile.ZipFile(sys.argv[1])
 version = sys.argv[2]
+manual = sys.argv[3]
 members = {n.split("/", 1)[1]: n for n in archive.namelist()}
 names = sorted(members)
-assert names == ["LICENSE", "README.md", "manual-en.html", "manual-ja.html", "wavslice-drop.exe",
-                 "wavslice.exe"], names
+assert names == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
+                 "wavslice-drop.exe", "wavslice.exe"], names
+
+
+def crlf_lines(name, data):
+    assert data.endswith(b"\r\n") and b"\n" not in data.replace(b"\r\n", b""), \
+        f"{name}: not every line ends in CR LF"
+    return data.replace(b"\r\n", b"\n")
+
+
+# What the Windows program printed for the manuals' examples: code page 932, CR LF.
+printed = {}
+for run in ("report", "usage", "open"):
+    with open(f"{manual}/{run}.txt", "rb") as f:
+        data = f.read()
+    # The report's last line ends without a line feed; a page's block ends with one.
+    if not data.endswith(b"\n"):
+        data += b"\r\n"
+    printed[run] = crlf_lines(run, data).decode("cp932")
+
 # The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
 # messages there as the tool prints them.
 for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
@@ -159,6 +197,47 @@ for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
     shown = html.unescape(page)
     for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
         assert wanted in shown, (lang, wanted)
+    # Each example block as a browser shows it: the line feed right after <pre> dropped,
+    # a <br/> a line break of its own, the tags gone. The report, the usage text and the
+    # input's open failure must be there exactly as the program printed them, blank lines
+    # and leading spaces kept.
+    raw = re.findall(r"<pre>(.*?)</pre>", page, re.S)
+    # mandoc's break before an indented line: a blank line in a browser, in any example.
+    assert not any("<br" in b for b in raw), f"manual-{lang}.html: a <br/> inside a <pre>"
+    blocks = [html.unescape(re.sub(r"<[^>]*>", "", re.sub(r"<br/?>", "\n", b)))
+              for b in raw]
+    blocks = [b[1:] if b.startswith("\n") else b for b in blocks]
+    for run, text in printed.items():
+        if text in blocks:
+            continue
+        near = difflib.get_close_matches(text, blocks, n=1, cutoff=0) or [""]
+        diff = difflib.unified_diff(text.splitlines(), near[0].splitlines(), "printed",
+                                    f"manual-{lang}.html", lineterm="")
+        sys.exit(f"manual-{lang}.html does not show the {run} as the program prints it:\n"
+                 + "\n".join(diff))
+
+# The readme opens in Notepad on any Windows: UTF-8 with a BOM, CR LF, every section, and
+# the history up to this version.
+readme = archive.read(members["readme-ja.txt"])
+assert readme.startswith(b"\xef\xbb\xbf"), "readme-ja.txt does not start with a BOM"
+readme = crlf_lines("readme-ja.txt", readme[3:]).decode("utf-8")
+for heading in ("概要", "動作環境", "ファイル構成", "使い方", "エラーの調べ方", "変換のしかた",
+                "変更履歴", "ライセンス", "免責"):
+    assert f"\n【{heading}】\n" in readme, heading
+history = readme.split("【変更履歴】")[1].split("【ライセンス】")[0]
+assert f"\n■ {version} (" in history, f"the 変更履歴 has no entry for {version}"
+assert "@WAVSLICE_" not in readme, "readme-ja.txt keeps a placeholder"
+for name in names:
+    assert name in readme.split("【ファイル構成】")[1].split("【使い方】")[0], name
+
+# LICENSE.txt is the licence, lines ending in CR LF.
+with open("LICENSE", "rb") as f:
+    assert crlf_lines("LICENSE.txt", archive.read(members["LICENSE.txt"])) == f.read()
+
+# Both programs are 64-bit Windows programs.
+for exe_name in ("wavslice.exe", "wavslice-drop.exe"):
+    machine = pefile.PE(data=archive.read(members[exe_name]), fast_load=True).FILE_HEADER.Machine
+    assert machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], exe_name
 
 # Each program carries its version resource and its manifest.
 descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
@@ -193,4 +272,7 @@ for program, description in descriptions.items():
     print(f"{program}: version {version}, {description}; manifest: long paths, asInvoker, "
           f"{len(supported)} Windows versions")
 print(sys.argv[1] + ":", ", ".join(names))
+print("manual-ja.html and manual-en.html show the report, the usage text and the open failure "
+      "as wavslice.exe prints them; readme-ja.txt: UTF-8 with a BOM, CR LF, every section, "
+      f"history up to {version}")
 EOF

@@ -1,0 +1,144 @@
+# Makes the documents that repeat the project's history from NEWS.md, its one source, so
+# that they cannot disagree with it:
+#   cmake -DNEWS=NEWS.md -DVERSION=0.2.0 -DMAINTAINER="..." -DDEBIAN=changelog -P news.cmake
+#     the Debian changelog, from the English items;
+#   cmake -DNEWS=NEWS.md -DVERSION=0.2.0 -DREADME_IN=readme-ja.txt.in -DREADME=readme-ja.txt
+#         -P news.cmake
+#     the Windows readme: its template with @WAVSLICE_VERSION@ and @WAVSLICE_NEWS_JA@ (the
+#     Japanese items) filled in, in UTF-8 with a BOM and CR LF line ends, for Notepad.
+# The newest entry must be VERSION, so a raised version without its entry fails the build.
+# Anything in an entry that is not of the form NEWS.md describes fails it too.
+
+function(news_fail message)
+  message(FATAL_ERROR "${NEWS}: ${message}")
+endfunction()
+
+# "Sun, 13 Dec 2026 00:00:00 +0000" for 2026 12 13, as Debian's changelog wants the date.
+function(rfc2822_date year month day out)
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR m0 "${month} - 1")
+  list(GET offsets ${m0} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${weekday} day_name)
+  list(GET months ${m0} month_name)
+  set(${out} "${day_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+file(READ "${NEWS}" news)
+# Each line becomes a list element; a ';' or a bracket in the text must not split or join
+# them, so they travel as control characters and come back at the end.
+string(ASCII 1 semicolon)
+string(ASCII 2 open_bracket)
+string(ASCII 3 close_bracket)
+string(REPLACE ";" "${semicolon}" news "${news}")
+string(REPLACE "[" "${open_bracket}" news "${news}")
+string(REPLACE "]" "${close_bracket}" news "${news}")
+string(REPLACE "\n" ";" lines "${news}")
+
+set(debian "")
+set(japanese "")
+set(versions "")
+set(lang "")
+set(item_count 0)
+
+# Ends the entry being read: its trailer in the Debian changelog, and the check that it
+# has items in both languages.
+macro(end_entry)
+  if(versions)
+    if(NOT ja_items OR NOT en_items)
+      news_fail("${version} needs items under both ### 日本語 and ### English")
+    endif()
+    string(APPEND debian "\n -- ${MAINTAINER}  ${date}\n")
+  endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ")
+    end_entry()
+    if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+      news_fail("not a heading '## VERSION (YYYY-MM-DD)': ${line}")
+    endif()
+    set(version ${CMAKE_MATCH_1})
+    set(year ${CMAKE_MATCH_2})
+    set(month ${CMAKE_MATCH_3})
+    set(day ${CMAKE_MATCH_4})
+    # Without leading zeros, which math() would read as octal.
+    string(REGEX REPLACE "^0" "" month "${month}")
+    string(REGEX REPLACE "^0" "" day "${day}")
+    rfc2822_date(${year} ${month} ${day} date)
+    if(debian)
+      string(APPEND debian "\n")
+      string(APPEND japanese "\n")
+    endif()
+    list(APPEND versions ${version})
+    string(APPEND debian "wavslice (${version}) unstable; urgency=medium\n\n")
+    string(APPEND japanese "■ ${version} (${year}年${month}月${day}日)\n\n")
+    set(lang "")
+    set(ja_items FALSE)
+    set(en_items FALSE)
+  elseif(NOT versions)
+    # The introduction before the first entry.
+  elseif(line STREQUAL "### 日本語")
+    set(lang ja)
+  elseif(line STREQUAL "### English")
+    set(lang en)
+  elseif(line STREQUAL "")
+  elseif(line MATCHES "^(- |  )(.*)$" AND lang)
+    set(first ${CMAKE_MATCH_1})
+    string(REPLACE "`" "" text "${CMAKE_MATCH_2}")
+    if(lang STREQUAL "ja")
+      set(ja_items TRUE)
+      if(first STREQUAL "- ")
+        string(APPEND japanese "・${text}\n")
+      else()
+        string(APPEND japanese "  ${text}\n")
+      endif()
+    else()
+      set(en_items TRUE)
+      string(LENGTH "${CMAKE_MATCH_2}" length)
+      if(length GREATER 76)
+        news_fail("English line longer than 76 characters: ${line}")
+      endif()
+      if(first STREQUAL "- ")
+        string(APPEND debian "  * ${text}\n")
+      else()
+        string(APPEND debian "    ${text}\n")
+      endif()
+    endif()
+  else()
+    news_fail("not an item of ### 日本語 or ### English: ${line}")
+  endif()
+endforeach()
+end_entry()
+
+list(GET versions 0 newest)
+if(NOT newest STREQUAL VERSION)
+  news_fail("the newest entry is ${newest}, the project's version is ${VERSION}")
+endif()
+
+foreach(text debian japanese)
+  string(REPLACE "${semicolon}" ";" ${text} "${${text}}")
+  string(REPLACE "${open_bracket}" "[" ${text} "${${text}}")
+  string(REPLACE "${close_bracket}" "]" ${text} "${${text}}")
+endforeach()
+
+if(DEFINED DEBIAN)
+  file(WRITE "${DEBIAN}" "${debian}")
+endif()
+if(DEFINED README)
+  file(READ "${README_IN}" readme)
+  set(WAVSLICE_VERSION ${VERSION})
+  string(STRIP "${japanese}" WAVSLICE_NEWS_JA)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  # The byte order mark: Notepad before Windows 10 reads a text without it in the
+  # system's code page.
+  string(ASCII 239 187 191 bom)
+  file(WRITE "${README}" "${bom}${readme}")
+endif()
