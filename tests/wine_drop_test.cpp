@@ -76,24 +76,25 @@ void expectBesideEachInput(const std::string& dir, const Files& inputs) {
     }
 }
 
-// Two takes in two folders, named as Explorer hands them over (no quoting, no shell), and a
-// mono file: each take is cut beside itself exactly as wavslice.exe cuts it, the mono file is
-// refused with the tool's own messages, the summary names it, and the status says so. The
-// folder the program started in gets nothing.
+// Two takes in two folders, named as Explorer hands them over, with no quoting and no shell
+// ('&', '^', '%' and '!' are nothing but characters of a name), and a mono file: each take is
+// cut beside itself exactly as wavslice.exe cuts it, the mono file is refused with the tool's
+// own messages, the summary names it, and the status says so. The folder the program started
+// in gets nothing.
 TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
     const Bytes rnb = simpleWav(kStereo16, takeData("\n\x1a\r\n"));
     const Bytes cafe = simpleWav(kStereo16, takeData("cafe"));
-    const Files good{{"a/R&B.wav", rnb}, {"b/Café テスト 1.wav", cafe}};
+    const Files good{{"a/R&B ^%PATH%!.wav", rnb}, {"b/Café テスト 1.wav", cafe}};
     for (const bool withMono : {true, false}) {
         SCOPED_TRACE(withMono ? "with a mono file" : "the two takes alone");
         TempDir dir;
         for (const char* folder : {"a", "b", "c", "start"}) {
             fs::create_directory(dir / folder);
         }
-        writeFile(dir / "a/R&B.wav", rnb);
+        writeFile(dir / "a/R&B ^%PATH%!.wav", rnb);
         writeFile(dir / "b/Café テスト 1.wav", cafe);
         writeFile(dir / "c/mono.wav", simpleWav(kMono, takeData()));
-        std::vector<std::string> args{windowsPath(dir / "a/R&B.wav"),
+        std::vector<std::string> args{windowsPath(dir / "a/R&B ^%PATH%!.wav"),
                                       windowsPath(dir / "b/Café テスト 1.wav")};
         if (withMono) {
             args.push_back(windowsPath(dir / "c/mono.wav"));
@@ -110,7 +111,7 @@ TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
 
         Bytes out = dropTitleText() + dropListText(printed) + dropAskText() + "\n" +
                     dropFileStartText(1, count, printed[0]) + reportOut(printed[0], kStereo16) +
-                    progressAtTen(printed[0], "R&B") + "\n" +
+                    progressAtTen(printed[0], "R&B ^%PATH%!") + "\n" +
                     dropFileStartText(2, count, printed[1]) + reportOut(printed[1], kStereo16) +
                     progressAtTen(printed[1], T("Caf? テスト 1")) + "\n";
         Bytes err = reportErr(kTakeBytes) + reportErr(kTakeBytes);
