@@ -15,11 +15,6 @@
 
 namespace {
 
-bool isConsole(HANDLE h) {
-    DWORD mode = 0;
-    return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
-}
-
 // A line typed on the console, read as UTF-16 so that full-width digits arrive whole; false at
 // the end of input: Ctrl+Z at the start of the line, or a console that is gone.
 bool readConsoleLine(HANDLE in, std::string* line) {
@@ -113,7 +108,7 @@ int run(const std::vector<std::string>& args) {
         return -1;
     }
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    const bool console = isConsole(in);
+    const bool console = consoleIs(stdin);
 
     msgDropTitle(WAVSLICE_VERSION);
     if (args.size() < 2) {

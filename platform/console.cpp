@@ -22,6 +22,15 @@ HANDLE consoleOf(std::FILE* stream) {
     return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0 ? h : nullptr;
 }
 
+// `length` bytes in the build's character set, as UTF-16.
+std::wstring wideFromStream(const char* text, std::size_t length) {
+    const int count = static_cast<int>(length);
+    std::wstring wide(length, L'\0');
+    const int units = MultiByteToWideChar(kStreamCodePage, 0, text, count, wide.data(), count);
+    wide.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
+    return wide;
+}
+
 void writeConsole(HANDLE console, const std::wstring& text) {
     for (std::size_t done = 0; done < text.size();) {
         DWORD written = 0;
@@ -81,24 +90,18 @@ void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_
         std::fwrite(bytes, 1, length, stream);
         return;
     }
-    const auto* text = reinterpret_cast<const char*>(bytes);
-    const int count = static_cast<int>(length);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    const int units = MultiByteToWideChar(kStreamCodePage, 0, text, count, wide.data(), count);
-    wide.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
-    writeConsole(console, wide);
+    writeConsole(console, wideFromStream(reinterpret_cast<const char*>(bytes), length));
 }
 
 std::string consoleTextFromStream(const std::string& bytes) {
-    if (kStreamCodePage == CP_UTF8 || bytes.empty()) {
+    if (kStreamCodePage == CP_UTF8) {
         return bytes;
     }
-    const int count = static_cast<int>(bytes.size());
-    std::wstring wide(bytes.size(), L'\0');
-    const int units =
-        MultiByteToWideChar(kStreamCodePage, 0, bytes.data(), count, wide.data(), count);
-    wide.resize(units > 0 ? static_cast<std::size_t>(units) : 0);
-    return utf8FromWide(wide);
+    return utf8FromWide(wideFromStream(bytes.data(), bytes.size()));
+}
+
+bool consoleIs(std::FILE* stream) {
+    return consoleOf(stream) != nullptr;
 }
 
 #else

@@ -20,4 +20,7 @@ void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_
 // What a line read from a file or a pipe says, in UTF-8: such input comes in the build's
 // character set, as the program's own output to files and pipes goes.
 std::string consoleTextFromStream(const std::string& bytes);
+
+// Whether `stream` is a console (standard input typed by a user, say).
+bool consoleIs(std::FILE* stream);
 #endif

@@ -28,10 +28,6 @@ std::size_t charWidth(const char* s) {
     return 1;
 }
 
-}  // namespace
-
-namespace {
-
 // Where the name of `path` starts: after its last '\\' or '/', or after a leading drive
 // letter and colon.
 const char* nameOf(const char* path) {

@@ -70,22 +70,22 @@ def main():
     stream = pyte.ByteStream(screen)
 
     # Both are read as they come, so that neither fills up and holds the command.
-    shown, piped = bytearray(), bytearray()
-    open_fds = {terminal: shown, pipe_read: piped}
+    piped = bytearray()
+    open_fds = [terminal, pipe_read]
     while open_fds:
-        ready, _, _ = select.select(list(open_fds), [], [], 0.05)
+        ready, _, _ = select.select(open_fds, [], [], 0.05)
         type_what_is_asked(terminal, screen, typing)
         for fd in ready:
             try:
                 chunk = os.read(fd, 65536)
             except OSError:  # the terminal once its last user has closed it
                 chunk = b""
-            if chunk:
-                open_fds[fd] += chunk
-                if fd == terminal:
-                    stream.feed(chunk)
+            if chunk and fd == terminal:
+                stream.feed(chunk)
+            elif chunk:
+                piped += chunk
             else:
-                del open_fds[fd]
+                open_fds.remove(fd)
                 os.close(fd)
     _, status = os.waitpid(pid, 0)
 
