@@ -84,15 +84,6 @@ void consoleWrite(std::FILE* stream, const std::string& text) {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length) {
-    const HANDLE console = consoleOf(stream);
-    if (console == nullptr) {
-        std::fwrite(bytes, 1, length, stream);
-        return;
-    }
-    writeConsole(console, wideFromStream(reinterpret_cast<const char*>(bytes), length));
-}
-
 std::string consoleTextFromStream(const std::string& bytes) {
     if (kStreamCodePage == CP_UTF8) {
         return bytes;
@@ -108,10 +99,6 @@ bool consoleIs(std::FILE* stream) {
 
 void consoleWrite(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length) {
-    std::fwrite(bytes, 1, length, stream);
 }
 
 #endif

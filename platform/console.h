@@ -1,7 +1,6 @@
 // Where the tool's text meets standard output and standard error.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -11,10 +10,6 @@
 // 932 a character without a form there becomes '?', never a look-alike, so that a message
 // never names another file. Elsewhere the bytes go as they are.
 void consoleWrite(std::FILE* stream, const std::string& text);
-
-// Writes bytes taken from a file (a chunk's name) as the build's character set reads them:
-// a file or a pipe gets them unchanged.
-void consoleWriteBytes(std::FILE* stream, const unsigned char* bytes, std::size_t length);
 
 #ifdef _WIN32
 // What a line read from a file or a pipe says, in UTF-8: such input comes in the build's

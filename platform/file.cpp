@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <windows.h>
 
 #include "platform/path.h"
@@ -48,28 +49,57 @@ std::wstring widePath(const char* path) {
     return form == absolute ? given : std::wstring(form.begin(), form.end());
 }
 
-bool handleId(HANDLE h, FileId* id) {
+HANDLE handleOf(std::FILE* f) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+}
+
+std::int64_t joined(DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+// Which file `h` is, and its version; false where Windows cannot say (a device).
+bool handleInfo(HANDLE h, FileId* id, FileVersion* version) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info) == 0) {
         return false;
     }
     id->volume = info.dwVolumeSerialNumber;
     id->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    version->size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+    version->modified =
+        joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
     return true;
+}
+
+// A device (NUL, CON) has neither; nothing else can be it, so it keeps the zero ones. A disk
+// file without them could not be told from another: false.
+bool inputInfo(HANDLE h, FileId* id, FileVersion* version) {
+    *id = FileId{};
+    *version = FileVersion{};
+    return handleInfo(h, id, version) || GetFileType(h) != FILE_TYPE_DISK;
+}
+
+// Messages written into a piece would land among its samples.
+bool isStandardStream(const FileId& id) {
+    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE h = GetStdHandle(which);
+        FileId stream{};
+        FileVersion unused;
+        if (h != nullptr && h != INVALID_HANDLE_VALUE && handleInfo(h, &stream, &unused) &&
+            sameFile(stream, id)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-File fileOpenRead(const char* path, FileId* id) {
-    File f(_wfopen(widePath(path).c_str(), L"rb"));
-    if (!f || seek64(f.get(), 0) != 0) {
-        return File();
-    }
-    // A device (NUL, CON) has no file index; nothing else can be it, so it keeps the zero
-    // identity. A disk file without one could not be told from another: refused.
-    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f.get())));
-    *id = FileId{};
-    if (!handleId(h, id) && GetFileType(h) == FILE_TYPE_DISK) {
+File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
+    // Without write sharing: a recorder still writing the take, or an editor saving over it,
+    // would otherwise put its bytes into the pieces.
+    File f(_wfsopen(widePath(path).c_str(), L"rb", _SH_DENYWR));
+    if (!f || seek64(f.get(), 0) != 0 || !inputInfo(handleOf(f.get()), id, version)) {
         return File();
     }
     return f;
@@ -84,8 +114,10 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
         return File();
     }
     FileId opened{};
+    FileVersion unused;
     // A piece that cannot say which file it is might be the input: it is spared too.
-    const bool same = !handleId(h, &opened) || sameFile(opened, spared);
+    const bool same =
+        !handleInfo(h, &opened, &unused) || sameFile(opened, spared) || isStandardStream(opened);
     if (same || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
         CloseHandle(h);
         return File();
@@ -100,6 +132,11 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
         _close(fd);
     }
     return f;
+}
+
+int fileVersion(std::FILE* f, FileVersion* version) {
+    FileId id;
+    return inputInfo(handleOf(f), &id, version) ? 0 : -1;
 }
 
 EnterFolder fileEnterFolder(const char* folder) {
@@ -140,6 +177,24 @@ FileId statId(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+FileVersion statVersion(const struct stat& st) {
+    constexpr std::int64_t kNanoseconds = 1000000000;
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNanoseconds +
+                static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Messages written into a piece would land among its samples.
+bool isStandardStream(const FileId& id) {
+    for (int fd = 1; fd <= 2; ++fd) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && sameFile(statId(st), id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 File streamOf(int fd, const char* mode) {
     File f(fdopen(fd, mode));
     if (!f) {
@@ -150,7 +205,7 @@ File streamOf(int fd, const char* mode) {
 
 }  // namespace
 
-File fileOpenRead(const char* path, FileId* id) {
+File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     struct stat st {};
     const int fd = openNonBlocking(path, O_RDONLY, &st);
     if (fd < 0) {
@@ -161,6 +216,7 @@ File fileOpenRead(const char* path, FileId* id) {
         return File();
     }
     *id = statId(st);
+    *version = statVersion(st);
     return f;
 }
 
@@ -171,14 +227,25 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
     if (fd < 0) {
         return File();
     }
-    // A device has nothing to cut, as O_TRUNC would leave it alone too; nor has a file just
-    // created.
-    if (sameFile(statId(piece), spared) ||
-        (S_ISREG(piece.st_mode) && piece.st_size != 0 && ftruncate(fd, 0) != 0)) {
+    // A device has nothing to cut, as O_TRUNC would leave it alone too. A file is cut whatever
+    // size it reports: a file system may report a stale 0 (FUSE keeps sizes for a while), and
+    // the old bytes would stay behind the piece.
+    const FileId opened = statId(piece);
+    if (sameFile(opened, spared) || isStandardStream(opened) ||
+        (S_ISREG(piece.st_mode) && ftruncate(fd, 0) != 0)) {
         close(fd);
         return File();
     }
     return streamOf(fd, "wb");
+}
+
+int fileVersion(std::FILE* f, FileVersion* version) {
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0) {
+        return -1;
+    }
+    *version = statVersion(st);
+    return 0;
 }
 
 int fileKeepStandardStreams() {
@@ -236,8 +303,7 @@ int fileTruncate(std::FILE* f, std::int64_t size) {
 #endif
 }
 
-KernelCopy fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
-                          std::uint64_t* copied) {
+int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length, std::uint64_t* copied) {
     *copied = 0;
 #ifdef __linux__
     const int inFd = fileno(in);
@@ -248,34 +314,39 @@ KernelCopy fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
     // Only between regular files: a device or a pipe may not say where its data ends.
     if (inFd < 0 || outFd < 0 || inOffset < 0 || fstat(inFd, &inStat) != 0 ||
         fstat(outFd, &outStat) != 0 || !S_ISREG(inStat.st_mode) || !S_ISREG(outStat.st_mode)) {
-        return KernelCopy::Unsupported;
+        return 0;
     }
     // At most 1 GiB a call keeps each call's count well inside ssize_t everywhere, and so
     // inside the size_t that copy_file_range takes, 32-bit targets included.
     constexpr std::size_t kMaxCall = std::size_t{1} << 30;
+    // The tool catches no signal, so an interrupted call comes from the file system itself;
+    // one that never stops interrupting must not hold the run forever.
+    constexpr int kMaxInterruptions = 16;
+    int interruptions = 0;
     while (*copied < length) {
         const std::uint64_t left = length - *copied;
         const std::size_t want = left < kMaxCall ? static_cast<std::size_t>(left) : kMaxCall;
         // `in` is read at an explicit offset, so its own position stays where it was.
         const ssize_t n = copy_file_range(inFd, &inOffset, outFd, nullptr, want, 0);
-        if (n == 0) {
-            return KernelCopy::Copied;  // the input ended
-        }
-        if (n < 0 && errno == EINTR) {
+        if (n > 0) {
+            *copied += static_cast<std::uint64_t>(n);
+            interruptions = 0;
             continue;
         }
-        if (n < 0) {
-            const bool unsupported = errno == ENOSYS || errno == EXDEV || errno == EINVAL ||
-                                     errno == EOPNOTSUPP || errno == EBADF || errno == EPERM;
-            return *copied == 0 && unsupported ? KernelCopy::Unsupported : KernelCopy::Failed;
+        if (n < 0 && errno == EINTR && ++interruptions < kMaxInterruptions) {
+            continue;
         }
-        *copied += static_cast<std::uint64_t>(n);
+        // 0 is the input's end, or a file system that does not know its size (a stream
+        // served with direct I/O): either way the read copy goes on from here and tells.
+        const bool unsupported = errno == ENOSYS || errno == EXDEV || errno == EINVAL ||
+                                 errno == EOPNOTSUPP || errno == EBADF || errno == EPERM;
+        return n == 0 || (*copied == 0 && unsupported) ? 0 : -1;
     }
-    return KernelCopy::Copied;
+    return 0;
 #else
     (void)in;
     (void)out;
     (void)length;
-    return KernelCopy::Unsupported;
+    return 0;
 #endif
 }

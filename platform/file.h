@@ -13,16 +13,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens an existing file for binary reading and puts its identity in `*id`; null on failure,
+// Opens an existing file for binary reading and puts its identity in `*id` and its version in
+// `*version`; null on failure,
 // for a directory, and for a file that cannot be positioned (a pipe, a FIFO, a terminal),
-// since every piece seeks the input afresh. Never waits for a FIFO's writer.
-File fileOpenRead(const char* path, FileId* id);
+// since every piece seeks the input afresh. Never waits for a FIFO's writer. On Windows no
+// other program may write into the file while it is open, and one that already holds it
+// open for writing makes the open fail.
+File fileOpenRead(const char* path, FileId* id, FileVersion* version);
 
 // Creates or truncates `path` for binary writing; null on failure and for a FIFO, whose open
 // is not waited for. Where the file opened is the file `spared` (the input, reached through a
-// link or renamed since), it is left untouched and the result is null: the check is made on
-// the file opened, before it is truncated.
+// link or renamed since), or the file standard output or error goes to, it is left untouched
+// and the result is null: the check is made on the file opened, before it is truncated.
 File fileOpenWriteSparing(const char* path, const FileId& spared);
+
+// The size and modification time of the open file `f`. Returns 0 or -1.
+[[nodiscard]] int fileVersion(std::FILE* f, FileVersion* version);
 
 // Closes the stream and says whether everything written reached the file: some file systems
 // (NFS, SMB, FUSE, quotas) report a write error only here. Returns 0 or -1; `f` is empty after.
@@ -55,15 +61,10 @@ std::int64_t tell64(std::FILE* f);
 // Cuts the file of a flushed stream to `size` bytes. Returns 0 or -1.
 [[nodiscard]] int fileTruncate(std::FILE* f, std::int64_t size);
 
-// How a copy inside the kernel went.
-enum class KernelCopy {
-    Copied,       // `*copied` bytes went; fewer than asked only where the input ended
-    Unsupported,  // nothing went: these streams cannot be copied that way, copy by hand
-    Failed,       // a read or write error, after `*copied` bytes
-};
-
 // Appends up to `length` bytes of `in`, read from its current position, to `out` without
 // passing them through this process. `out` must hold no buffered bytes. `in` keeps its
-// position.
-KernelCopy fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
-                          std::uint64_t* copied);
+// position. Returns 0 with `*copied` bytes copied, which may be fewer than asked, or none:
+// the kernel cannot copy between these files, the input ended, or its file system does not
+// tell its size. Returns -1 on a read or write error, after `*copied` bytes.
+[[nodiscard]] int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
+                                 std::uint64_t* copied);

@@ -1,4 +1,5 @@
-// What tells one file from another while both exist, whatever names lead to them.
+// What tells one file from another while both exist, whatever names lead to them, and one
+// state of a file from a later one.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +12,15 @@ struct FileId {
 
 inline bool sameFile(const FileId& a, const FileId& b) {
     return a.volume == b.volume && a.index == b.index;
+}
+
+// What a write into a file changes: its size and its modification time, in the system's own
+// units (nanoseconds on POSIX, 100 ns on Windows).
+struct FileVersion {
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+};
+
+inline bool sameVersion(const FileVersion& a, const FileVersion& b) {
+    return a.size == b.size && a.modified == b.modified;
 }

@@ -86,10 +86,13 @@ void msgDataLength(std::uint32_t size) {
 }
 
 void msgOtherChunkLength(const unsigned char id[4], std::uint32_t size) {
-    // The name is four bytes from the file, written as they are.
-    out("\"");
-    consoleWriteBytes(stdout, id, 4);
-    out("\"の長さ: %lu [bytes]\n\n", static_cast<unsigned long>(size));
+    // The name is four bytes from the file. Only printable ASCII goes out as it is, so that
+    // the columns hold and no byte of the file can act on the terminal (ESC [ 2 J).
+    char name[4];
+    for (int i = 0; i < 4; ++i) {
+        name[i] = id[i] >= 0x20 && id[i] <= 0x7E ? static_cast<char>(id[i]) : '?';
+    }
+    out("\"%.4s\"の長さ: %lu [bytes]\n\n", name, static_cast<unsigned long>(size));
 }
 
 // The labels are padded so that, with each Japanese character two bytes wide in Shift-JIS,

@@ -47,22 +47,23 @@ int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info) {
         return -1;
     }
     const std::int64_t start = tell64(out);
+    const std::int64_t from = tell64(in);
     std::uint64_t copied = 0;
-    switch (fileKernelCopy(in, out, remaining, &copied)) {
-        case KernelCopy::Unsupported:
-            return blockCopy(in, out, frame, remaining);
-        case KernelCopy::Failed:
-            return -1;
-        case KernelCopy::Copied:
-            break;
+    if (start < 0 || from < 0 || fileKernelCopy(in, out, remaining, &copied) != 0) {
+        return -1;
     }
     if (copied == remaining) {
         return 0;
     }
-    // The input ended inside the piece: keep only the whole frames that were there.
-    if (copied % frame != 0 &&
-        fileTruncate(out, start + static_cast<std::int64_t>(copied - copied % frame)) != 0) {
+    // What the kernel did not copy (all of it, where it cannot) goes through this process,
+    // from the last whole frame: only a real end of the input or a read error fails the piece.
+    const std::uint64_t whole = copied - copied % frame;
+    if (whole != copied && fileTruncate(out, start + static_cast<std::int64_t>(whole)) != 0) {
         return -1;
     }
-    return -1;
+    if (seek64(in, from + static_cast<std::int64_t>(whole)) != 0 ||
+        seek64(out, start + static_cast<std::int64_t>(whole)) != 0) {
+        return -1;
+    }
+    return blockCopy(in, out, frame, remaining - static_cast<std::uint32_t>(whole));
 }

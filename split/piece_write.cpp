@@ -18,13 +18,18 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& i
     // disk with its full header and whatever data reached it. Another file put in the
     // input's place since the header was read would mix its bytes under this header.
     FileId id;
-    const File in = fileOpenRead(inputPath, &id);
+    FileVersion version;
+    const File in = fileOpenRead(inputPath, &id, &version);
     if (!in || !sameFile(id, info.inputId)) {
         msgCannotOpen(inputPath);
         return -1;
     }
-    // A write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
-    if (wavDataWrite(in.get(), out.get(), info) != 0 || fileClose(out) != 0) {
+    // The input written into since its header was read, before or during this copy (a `cp`
+    // over it, an editor saving it), would put another file's bytes under this header. A
+    // write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
+    if (!sameVersion(version, info.inputVersion) || wavDataWrite(in.get(), out.get(), info) != 0 ||
+        fileVersion(in.get(), &version) != 0 || !sameVersion(version, info.inputVersion) ||
+        fileClose(out) != 0) {
         msgDataWriteFailed();
         return -1;
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <utility>
 
+#include "interposed.h"
 #include "support.h"
 #include "texts.h"
 #include "tool_run.h"
@@ -86,23 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // --- Moments no outside process can time ----------------------------------------------------
-
-// Runs in the tool's process just before it starts: preloads the interposer
-// (tests/interpose.cpp) with `settings`.
-std::function<void()> interposed(const std::vector<std::pair<std::string, std::string>>& settings) {
-    return [settings] {
-        setenv("LD_PRELOAD", WAVSLICE_INTERPOSE, 1);
-        // A sanitizer build wants its runtime loaded first; the interposer needs none of it.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan != nullptr ? asan : "");
-        setenv("ASAN_OPTIONS", (options + ":verify_asan_link_order=0").c_str(), 1);
-        for (const auto& [name, value] : settings) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-    };
-}
-
-using Files = std::map<std::string, Bytes>;
 
 // 8-bit data that the take's 16-bit header would cover, were it cut from this file.
 const Bytes kOther = simpleWav(kStereo8, samples(406, 5));

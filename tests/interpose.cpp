@@ -1,14 +1,31 @@
 // Preloaded into the tool by the end-to-end tests (LD_PRELOAD) to make one thing happen at an
-// exact moment of a run, which no outside process could time:
+// exact moment of a run, which no outside process could time, or to fail as a misbehaving
+// file system does:
 //   WAVSLICE_AT_OPEN=<name> WAVSLICE_RENAME=<from>:<to>
 //       renames <from> to <to> just before the first open() of a path whose last component
 //       is <name>, as a user's `mv` between two pieces would;
+//   WAVSLICE_AT_OPEN=<name> WAVSLICE_OVERWRITE=<from>:<to>
+//       the same, but writes <from>'s bytes into <to>, which keeps its inode, as
+//       `cp from to` or an editor saving over <to> would;
+//   WAVSLICE_AT_COPY=<n>
+//       in place of WAVSLICE_AT_OPEN: just before the n-th call of copy_file_range();
 //   WAVSLICE_FAIL_CLOSE=<name>
 //       fclose() of a stream on a file whose last component is <name> closes it, then fails
-//       with EIO, as NFS, SMB and FUSE report a write error that only the close sees.
+//       with EIO, as NFS, SMB and FUSE report a write error that only the close sees;
+//   WAVSLICE_STALE_SIZE=<name>
+//       fstat() of a file whose last component is <name> reports its size as 0, as a FUSE
+//       file system does for a while after another client has filled the file;
+//   WAVSLICE_COPY=eintr|zero|partial
+//       copy_file_range() always fails with EINTR; or copies nothing and returns 0, as on a
+//       file system that serves data but reports its size as 0 (direct I/O); or copies at
+//       most 37 bytes, part of a frame, and returns 0 in the call after;
+//   WAVSLICE_READ_FAILS=<name>:<offset>
+//       a stream that fdopen() makes on a file whose last component is <name> reads the file
+//       up to <offset>, and fails with EIO there, as a failing disk or card does.
 // Anything else passes straight through.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,24 +48,126 @@ bool envIs(const char* name, const char* value) {
     return set != nullptr && std::strcmp(set, value) == 0;
 }
 
-void atOpen(const char* path) {
-    static bool done = false;
-    const char* rename = std::getenv("WAVSLICE_RENAME");
-    if (done || rename == nullptr || !envIs("WAVSLICE_AT_OPEN", lastComponent(path))) {
-        return;
-    }
-    done = true;
-    const std::string fromTo = rename;
-    const auto colon = fromTo.find(':');
-    if (std::rename(fromTo.substr(0, colon).c_str(), fromTo.substr(colon + 1).c_str()) != 0) {
-        std::perror("interpose: rename");
-        std::_Exit(125);
-    }
-}
-
 template <typename Fn>
 Fn next(const char* name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::perror(what);
+    std::_Exit(125);
+}
+
+// <from> and <to> of a "<from>:<to>" variable.
+std::pair<std::string, std::string> fromTo(const char* value) {
+    const std::string both = value;
+    const auto colon = both.find(':');
+    return {both.substr(0, colon), both.substr(colon + 1)};
+}
+
+// Writes the bytes of `from` over those of `to`, in place.
+void overwrite(const std::string& from, const std::string& to) {
+    using OpenFn = int (*)(const char*, int, ...);
+    const int in = next<OpenFn>("open")(from.c_str(), O_RDONLY);
+    const int out = next<OpenFn>("open")(to.c_str(), O_WRONLY | O_TRUNC);
+    char buffer[4096];
+    ssize_t n = 0;
+    while (in >= 0 && out >= 0 && (n = read(in, buffer, sizeof buffer)) > 0) {
+        if (write(out, buffer, static_cast<std::size_t>(n)) != n) {
+            fail("interpose: write");
+        }
+    }
+    if (in < 0 || out < 0 || n < 0) {
+        fail("interpose: overwrite");
+    }
+    close(in);
+    close(out);
+}
+
+// The one rename or overwrite of a run.
+void act() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    if (const char* rename = std::getenv("WAVSLICE_RENAME")) {
+        const auto [from, to] = fromTo(rename);
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            fail("interpose: rename");
+        }
+    }
+    if (const char* over = std::getenv("WAVSLICE_OVERWRITE")) {
+        const auto [from, to] = fromTo(over);
+        overwrite(from, to);
+    }
+}
+
+void atOpen(const char* path) {
+    if (envIs("WAVSLICE_AT_OPEN", lastComponent(path))) {
+        act();
+    }
+}
+
+// The last component of the file that `fd` is open on, or "".
+std::string nameOf(int fd) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0) {
+        return "";
+    }
+    target[n] = '\0';
+    return lastComponent(target);
+}
+
+bool namedIn(const char* variable, int fd) {
+    const char* name = std::getenv(variable);
+    return name != nullptr && nameOf(fd) == name;
+}
+
+// A file read through pread() up to `failAt`, and failing with EIO there.
+struct FailingFile {
+    int fd;
+    off64_t position;
+    off64_t failAt;
+};
+
+ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
+    auto* f = static_cast<FailingFile*>(cookie);
+    if (f->position >= f->failAt) {
+        errno = EIO;
+        return -1;
+    }
+    const auto left = static_cast<std::size_t>(f->failAt - f->position);
+    const ssize_t n = pread(f->fd, buffer, size < left ? size : left, f->position);
+    if (n > 0) {
+        f->position += n;
+    }
+    return n;
+}
+
+int failingSeek(void* cookie, off64_t* offset, int whence) {
+    auto* f = static_cast<FailingFile*>(cookie);
+    struct stat st {};
+    const off64_t base = whence == SEEK_SET       ? 0
+                         : whence == SEEK_CUR     ? f->position
+                         : fstat(f->fd, &st) == 0 ? st.st_size
+                                                  : -1;
+    if (base < 0 || base + *offset < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    f->position = base + *offset;
+    *offset = f->position;
+    return 0;
+}
+
+int failingClose(void* cookie) {
+    auto* f = static_cast<FailingFile*>(cookie);
+    const int result = close(f->fd);
+    delete f;
+    return result;
 }
 
 using OpenFn = int (*)(const char*, int, ...);
@@ -79,21 +199,62 @@ extern "C" int open64(const char* path, int flags, ...) {
 }
 
 extern "C" int fclose(std::FILE* f) {
-    bool fail = false;
-    if (const char* name = std::getenv("WAVSLICE_FAIL_CLOSE")) {
-        char target[4096];
-        const std::string link = "/proc/self/fd/" + std::to_string(fileno(f));
-        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0) {
-            target[n] = '\0';
-            fail = std::strcmp(lastComponent(target), name) == 0;
-        }
-    }
+    const bool failIt = fileno(f) >= 0 && namedIn("WAVSLICE_FAIL_CLOSE", fileno(f));
     const int result = next<int (*)(std::FILE*)>("fclose")(f);
-    if (fail) {
+    if (failIt) {
         errno = EIO;
         return EOF;
     }
     return result;
+}
+
+extern "C" std::FILE* fdopen(int fd, const char* mode) {
+    const char* setting = std::getenv("WAVSLICE_READ_FAILS");
+    if (setting != nullptr) {
+        const auto [name, offset] = fromTo(setting);
+        if (nameOf(fd) == name) {
+            const cookie_io_functions_t io{failingRead, nullptr, failingSeek, failingClose};
+            return fopencookie(new FailingFile{fd, 0, std::stoll(offset)}, mode, io);
+        }
+    }
+    return next<std::FILE* (*)(int, const char*)>("fdopen")(fd, mode);
+}
+
+extern "C" int fstat(int fd, struct stat* st) {
+    const int result = next<int (*)(int, struct stat*)>("fstat")(fd, st);
+    if (result == 0 && S_ISREG(st->st_mode) && namedIn("WAVSLICE_STALE_SIZE", fd)) {
+        st->st_size = 0;
+    }
+    return result;
+}
+
+extern "C" int fstat64(int fd, struct stat64* st) {
+    const int result = next<int (*)(int, struct stat64*)>("fstat64")(fd, st);
+    if (result == 0 && S_ISREG(st->st_mode) && namedIn("WAVSLICE_STALE_SIZE", fd)) {
+        st->st_size = 0;
+    }
+    return result;
+}
+
+extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64_t* outOffset,
+                                   std::size_t length, unsigned flags) {
+    using CopyFn = ssize_t (*)(int, off64_t*, int, off64_t*, std::size_t, unsigned);
+    static int calls = 0;
+    if (envIs("WAVSLICE_AT_COPY", std::to_string(++calls).c_str())) {
+        act();
+    }
+    static bool copied = false;
+    if (envIs("WAVSLICE_COPY", "eintr")) {
+        errno = EINTR;
+        return -1;
+    }
+    if (envIs("WAVSLICE_COPY", "partial")) {
+        copied = !copied;
+        length = !copied ? 0 : length < 37 ? length : 37;
+    }
+    if (envIs("WAVSLICE_COPY", "zero") || length == 0) {
+        return 0;
+    }
+    return next<CopyFn>("copy_file_range")(inFd, inOffset, outFd, outOffset, length, flags);
 }
 // NOLINTEND(readability-inconsistent-declaration-parameter-name)

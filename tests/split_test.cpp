@@ -81,7 +81,7 @@ TEST_P(SplitPlan, WritesExactPiecesAndAnnouncesThem) {
     info.bytesPerSecond = kStereo16.bytesPerSecond;
     info.dataLength = static_cast<std::uint32_t>(c.dataBytes);
     info.dataOffset = kSimpleWavDataAt;
-    info.inputId = fileIdOf(dir / "take.wav");
+    recordInput(dir / "take.wav", info);
     Captured got{};
     inDirectory(dir.path(), [&] {
         got = captureOutput([&] { return wavSplit("take.wav", info, c.pieceSeconds); });

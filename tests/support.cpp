@@ -119,10 +119,8 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-FileId fileIdOf(const std::string& path) {
-    FileId id;
-    fileOpenRead(path.c_str(), &id);
-    return id;
+void recordInput(const std::string& path, WavInfo& info) {
+    fileOpenRead(path.c_str(), &info.inputId, &info.inputVersion);
 }
 
 std::vector<std::string> listDir(const std::string& dir) {

@@ -80,9 +80,9 @@ File tempFileWith(const Bytes& bytes);
 // What `f` holds, read from its start.
 Bytes readStream(std::FILE* f);
 Bytes readFile(const std::string& path);
-// The identity of the file at `path`, as the header reader records it; zero when it cannot
-// be opened.
-FileId fileIdOf(const std::string& path);
+// Records the identity and version of the file at `path` in `info`, as the header reader
+// does; zero ones when it cannot be opened.
+void recordInput(const std::string& path, WavInfo& info);
 // Names in a directory, sorted, without "." and "..".
 std::vector<std::string> listDir(const std::string& dir);
 

@@ -85,8 +85,8 @@ Bytes dataLengthLine(std::uint32_t size) {
     return T("\n\"data\" の長さ: " + std::to_string(size) + " [bytes]\n");
 }
 
-Bytes otherLengthLine(const Bytes& id, std::uint32_t size) {
-    return "\"" + id + T("\"の長さ: " + std::to_string(size) + " [bytes]\n\n");
+Bytes otherLengthLine(const Bytes& name, std::uint32_t size) {
+    return "\"" + name + T("\"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
 
 Bytes fmtReport(const Fmt& f) {

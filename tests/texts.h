@@ -33,7 +33,8 @@ Bytes byteRateNotWholeFramesText(std::uint32_t bytesPerSecond);
 Bytes pathLine(const std::string& input);
 Bytes fmtLengthLine(std::uint32_t size);
 Bytes dataLengthLine(std::uint32_t size);
-Bytes otherLengthLine(const Bytes& id, std::uint32_t size);
+// `name`: the chunk's id as printed, every byte outside printable ASCII shown as '?'.
+Bytes otherLengthLine(const Bytes& name, std::uint32_t size);
 // The six lines on a "fmt " payload.
 Bytes fmtReport(const Fmt& f);
 // What the report prints on standard output and standard error for a simpleWav file.

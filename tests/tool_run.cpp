@@ -152,7 +152,7 @@ void expectRun(const ToolCase& c, const Host& host) {
         args.push_back(replaceAll(a, "<dir>", given));
     }
 
-    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args, c.merged);
+    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args, c.merged, c.inChild);
     EXPECT_EQ(r.out, host.arrived(replaceAll(c.out, "<dir>", given)));
     EXPECT_EQ(r.err, host.arrived(replaceAll(c.err, "<dir>", given)));
     EXPECT_EQ(r.status, c.status);
@@ -207,6 +207,19 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
          {{"take.wav", paddedWav(kStereo16, data)}},
          {"take.wav", "10"},
          pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
+             progressAtTen("take.wav", "take"),
+         reportErr(kTakeBytes),
+         0,
+         piecesAtTen("take", data)},
+        // Chunk names come from the file: only printable ASCII reaches the terminal, so that
+        // none can hide the lines after it (ESC [ 8 m), clear the screen or break a column.
+        {"ChunkNamesCannotActOnTheTerminal",
+         {{"take.wav",
+           riff(chunk("fmt ", fmtPayload(kStereo16)) + chunk("\x1b[8m", "") + chunk("\x1b[2J", "") +
+                chunk("\x95\x5C\x7F\xFF", "") + chunk("data", data))}},
+         {"take.wav", "10"},
+         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("?[8m", 0) +
+             otherLengthLine("?[2J", 0) + otherLengthLine("?\\??", 0) +
              progressAtTen("take.wav", "take"),
          reportErr(kTakeBytes),
          0,

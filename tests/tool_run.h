@@ -54,9 +54,10 @@ struct ToolCase {
     Bytes out;                      // as printed; "<dir>" as in the arguments
     Bytes err;
     int status;
-    Files written;        // files the run creates or replaces
-    std::string cwd{};    // where the tool runs, below the run directory
-    bool merged = false;  // both streams on one file: `out`, with `err` empty
+    Files written;                    // files the run creates or replaces
+    std::string cwd{};                // where the tool runs, below the run directory
+    bool merged = false;              // both streams on one file: `out`, with `err` empty
+    std::function<void()> inChild{};  // as for runTool, run in the run directory
 };
 
 // Test names say enough; keep gtest from dumping the bytes.

@@ -121,7 +121,7 @@ std::vector<ReadCase> readCases() {
          riff(chunk("fmt ", fmtPayload(kStereo16) + Bytes(2, '\0')) + chunk("data", data)), 0,
          report, fmtLengthLine(18) + dataLengthLine(40), 40, 12 + 26 + 8},
         {"Fmt14IsReadAs16AndResumesAfter14", riff(fmt14 + chunk(odd, "") + chunk("data", data)), 0,
-         report + otherLengthLine(odd, 0), fmtLengthLine(14) + dataLengthLine(40), 40,
+         report + otherLengthLine("??ab", 0), fmtLengthLine(14) + dataLengthLine(40), 40,
          12 + 22 + 8 + 8},
         {"FmtPayloadTruncatedFailsSilently", riff(chunkHeader("fmt ", 16) + samples(10)), -1, "",
          fmtLengthLine(16)},

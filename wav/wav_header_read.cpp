@@ -5,9 +5,26 @@
 #include "platform/messages.h"
 #include "wav/wav_header.h"
 
+namespace {
+
+// A read that failed, not one that met the end of the file: a failing disk or card must not
+// be taken for a recording cut short. Returns -1 after its message, or 0 at the end.
+int failedRead(std::FILE* in) {
+    if (std::ferror(in) == 0) {
+        return 0;
+    }
+    msgRiffReadFailed(tell64(in));
+    return -1;
+}
+
+}  // namespace
+
 int wavFmtRead(std::FILE* in, WavFmt& fmt) {
     std::array<unsigned char, kWavFmtSize> b{};
     if (std::fread(b.data(), b.size(), 1, in) != 1) {
+        // A payload cut short by the end of the file fails without a message, a read error
+        // with one.
+        failedRead(in);
         return -1;
     }
     fmt = wavFmtDecode(b.data());
@@ -37,7 +54,7 @@ int wavFmtRead(std::FILE* in, WavFmt& fmt) {
 }
 
 int wavHeaderRead(const char* path, WavInfo& info, File& input) {
-    File file = fileOpenRead(path, &info.inputId);
+    File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
     if (!file) {
         msgInputOpenFailed(path);
         return -1;
@@ -111,9 +128,19 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
         }
         // Writers pad an odd payload with one zero byte. A chunk id never starts with zero,
         // so any other byte there begins the next header, as in files written without it.
-        if (chunk.size % 2 != 0 && std::fgetc(in) != 0 && seek64(in, end) != 0) {
+        if (chunk.size % 2 == 0) {
+            continue;
+        }
+        const int pad = std::fgetc(in);
+        if (failedRead(in) != 0) {
+            return -1;
+        }
+        if (pad != 0 && seek64(in, end) != 0) {
             break;
         }
+    }
+    if (failedRead(in) != 0) {
+        return -1;
     }
 
     if (!metFmt) {

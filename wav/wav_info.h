@@ -18,9 +18,11 @@ struct WavInfo {
     std::int64_t dataOffset = 0;
     std::int32_t startSecond = 0;
     std::int32_t endSecond = 0;
-    // The file the header was read from. Every piece is checked against it, not against the
-    // input's name, which may lead elsewhere by then.
+    // The file the header was read from, and its state then. Every piece is checked against
+    // them, not against the input's name, which may lead elsewhere by then, and the file must
+    // not have been written since.
     FileId inputId;
+    FileVersion inputVersion;
 };
 
 // Bytes of one sample frame.
