@@ -43,10 +43,9 @@ namespace {
 std::wstring widePath(const char* path) {
     const std::wstring given = wideFromUtf8(path);
     const std::wstring full = fileFullPath(given);
-    const std::u16string absolute(full.begin(), full.end());
-    const std::u16string form = longPathForm(absolute);
-    // A path that needs no other form opens exactly as given, as it always has.
-    return form == absolute ? given : std::wstring(form.begin(), form.end());
+    const std::u16string form = pathToOpen(std::u16string(given.begin(), given.end()),
+                                           std::u16string(full.begin(), full.end()));
+    return std::wstring(form.begin(), form.end());
 }
 
 HANDLE handleOf(std::FILE* f) {

@@ -76,3 +76,8 @@ std::u16string longPathForm(const std::u16string& full) {
     }
     return u"\\\\?\\" + full;
 }
+
+std::u16string pathToOpen(const std::u16string& given, const std::u16string& full) {
+    std::u16string form = longPathForm(full);
+    return form == full ? given : form;
+}

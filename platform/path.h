@@ -19,3 +19,8 @@ std::string pathFolder(const char* path);
 // "\\?\UNC\" in place of the "\\" of a network path. A shorter path, or one that is
 // already in a device form ("\\?\", "\\.\", "\??\"), is returned as it is.
 std::u16string longPathForm(const std::u16string& full);
+
+// What Windows is given to open `given`, whose absolute form is `full`: `given` itself where
+// `full` needs no other form, so that such a path opens exactly as typed, and the long form
+// of `full` where it does.
+std::u16string pathToOpen(const std::u16string& given, const std::u16string& full);

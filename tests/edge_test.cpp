@@ -2,6 +2,8 @@
 // an input moved or replaced during the run, a close that fails, closed standard
 // descriptors, and FIFOs and pipes where files are expected.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +87,49 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"SymbolicLinkAsFirstPiece", "take.wav", "take000.wav", Link::Symbolic, 0},
         LinkCase{"HardLinkToAnInputElsewhere", "rec/take.wav", "take002.wav", Link::Hard, 2}),
     caseName);
+
+// A file is its device and its inode number together: two file systems number their files
+// alike, so a piece name that is a link to the other one's file of the input's number is
+// that other file, and written as any other.
+TEST(ToolLinkToAnotherFileSystem, SameInodeNumberElsewhereIsWritten) {
+    constexpr int kNoMounts = 77;
+    constexpr int kNoCollision = 78;
+    TempDir dir;
+    const Bytes take = simpleWav(kStereo16, kData);
+    // In a mount namespace of the tool's own, two fresh tmpfs each hold one file: each
+    // numbers its files from the same start.
+    const ToolRun r = runTool(dir.path(), {"a/take.wav", "10"}, false, [take] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mkdir("a", 0755) != 0 || mkdir("b", 0755) != 0 ||
+            mount("tmpfs", "a", "tmpfs", 0, nullptr) != 0 ||
+            mount("tmpfs", "b", "tmpfs", 0, nullptr) != 0) {
+            _exit(kNoMounts);
+        }
+        writeFile("a/take.wav", take);
+        writeFile("b/other.wav", samples(100));
+        struct stat input {};
+        struct stat other {};
+        if (stat("a/take.wav", &input) != 0 || stat("b/other.wav", &other) != 0 ||
+            input.st_ino != other.st_ino || input.st_dev == other.st_dev ||
+            symlink("b/other.wav", "take000.wav") != 0) {
+            _exit(kNoCollision);
+        }
+    });
+    if (r.status == kNoMounts) {
+        GTEST_SKIP() << "mounting tmpfs in a mount namespace of its own needs root";
+    }
+    if (r.status == kNoCollision) {
+        GTEST_SKIP() << "two fresh tmpfs did not give their first files one inode number";
+    }
+    EXPECT_EQ(r.out, reportOut("a/take.wav", kStereo16) + progressAtTen("a/take.wav", "take"));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes));
+    EXPECT_EQ(r.status, 0);
+    // The link's target went with the namespace; the link and the other pieces stay.
+    EXPECT_TRUE(fs::is_symlink(dir / "take000.wav"));
+    EXPECT_EQ(readFile(dir / "take001.wav"),
+              piece(kStereo16, kData, kTakeTenSeconds, kTakeTenSeconds));
+}
 
 // --- Moments no outside process can time ----------------------------------------------------
 
@@ -221,6 +266,11 @@ TEST_P(ToolClosedStream, NoTextReachesAPiece) {
 INSTANTIATE_TEST_SUITE_P(Descriptors, ToolClosedStream,
                          testing::Values(ClosedCase{"StandardError", {2}},
                                          ClosedCase{"StandardOutput", {1}},
+                                         // The input is held open from the header on, so it
+                                         // takes the lowest closed descriptor; the next one
+                                         // is left for a piece.
+                                         ClosedCase{"OutputAndError", {1, 2}},
+                                         ClosedCase{"InputAndError", {0, 2}},
                                          ClosedCase{"AllThree", {0, 1, 2}}),
                          caseName);
 
@@ -274,6 +324,25 @@ TEST(ToolUnseekableInput, PipeAndFifoAreRefusedAtOnce) {
         EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fed.wav", "idle.wav"}));
     }
     close(feed);
+}
+
+// A terminal cannot be positioned either: refused before the path line, and never read, so
+// the run does not wait for a line typed there.
+TEST(ToolUnseekableInput, TerminalIsRefusedAtOnce) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    TempDir dir;
+
+    const ToolRun r = runTool(dir.path(), {terminal, "10"}, false, endIfItWaits);
+
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, inputOpenFailedText(terminal));
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
+    close(master);
 }
 
 // A FIFO under a piece's name is refused at once, whether something reads it or not, and

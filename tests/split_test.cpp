@@ -270,6 +270,29 @@ TEST(PathLongForm, PrefixesEveryLongPathOnce) {
     }
 }
 
+// The opens take a path as given while its absolute form is short, and the long form of the
+// absolute path, never the path as given, once it is not.
+TEST(PathLongForm, OpensTheLongFormOnlyWhereItIsNeeded) {
+    const std::u16string deep = u"a\\" + std::u16string(300, u'x') + u"\\take.wav";
+    struct Row {
+        const char* what;
+        std::u16string given;
+        std::u16string full;
+        std::u16string opened;
+    };
+    const Row rows[] = {
+        {"short relative path", u"take.wav", u"C:\\rec\\take.wav", u"take.wav"},
+        {"short path with slashes", u"C:/rec/take.wav", u"C:\\rec\\take.wav", u"C:/rec/take.wav"},
+        {"long relative path", deep, u"C:\\rec\\" + deep, u"\\\\?\\C:\\rec\\" + deep},
+        {"long path through ..", u"..\\" + deep, u"C:\\" + deep, u"\\\\?\\C:\\" + deep},
+        {"long network path", u"\\\\s\\share\\" + deep, u"\\\\s\\share\\" + deep,
+         u"\\\\?\\UNC\\s\\share\\" + deep},
+    };
+    for (const Row& r : rows) {
+        EXPECT_TRUE(pathToOpen(r.given, r.full) == r.opened) << r.what;
+    }
+}
+
 // --- Piece length ---------------------------------------------------------------------------
 
 TEST(PieceSeconds, ReadLikeAtolButSaturating) {
