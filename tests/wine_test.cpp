@@ -247,6 +247,58 @@ TEST(WindowsToolLinks, APieceNameThatIsTheInputLeavesItWhole) {
     }
 }
 
+// cmd's redirections make a file of the run one of the program's streams. Standard output
+// appended to the input (>> take.wav): cmd holds the input open for writing, so the
+// program, which lets no writer beside it, refuses it before the path line, and the input
+// keeps its bytes. Standard output or error sent to a piece: cmd's handle lets no one else
+// write, so that piece is refused, and holds only what was printed into it. (A program that
+// shares such a handle with writers meets the program's own check of the standard streams;
+// Wine cannot show it, as it tells nothing of a handle made from a Linux descriptor.)
+TEST(WindowsToolRedirections, NoStreamOfTheRunIsCutOrCutInto) {
+    struct Row {
+        const char* redirection;
+        Bytes out;  // what reaches the stream that is not redirected
+        Bytes err;
+        Files written;
+    };
+    const Bytes take = simpleWav(kStereo16, kData);
+    const Row rows[] = {
+        {">> take.wav", "", inputOpenFailedText("take.wav"), {}},
+        {"> take000.wav",
+         "",
+         reportErr(kTakeBytes) + cannotOpenText("take000.wav"),
+         {{"take000.wav", crlf(reportOut("take.wav", kStereo16))}}},
+        {"2> take001.wav",
+         reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10),
+         "",
+         {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
+          {"take001.wav", crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav"))}}},
+    };
+    // Copied to a path without spaces, which cmd takes without quotes.
+    TempDir bin;
+    fs::copy_file(environment("WAVSLICE_WINDOWS_EXE"), bin / "wavslice.exe");
+    const std::string exe = windowsPath(bin / "wavslice.exe");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.redirection);
+        TempDir dir;
+        writeFile(dir / "take.wav", take);
+        const ToolRun r = runProgram(
+            dir.path(),
+            {environment("WAVSLICE_WINE"), "cmd", "/c", exe + " take.wav 10 " + row.redirection},
+            false, endIfItWaits);
+        EXPECT_EQ(r.out, crlf(row.out));
+        EXPECT_EQ(r.err, crlf(row.err));
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(readFile(dir / "take.wav"), take);
+        std::vector<std::string> names{"take.wav"};
+        for (const auto& [name, bytes] : row.written) {
+            EXPECT_EQ(readFile(dir / name), bytes) << name;
+            names.push_back(name);
+        }
+        EXPECT_EQ(listDir(dir.path()), names);
+    }
+}
+
 // A FIFO is refused at once, as the input and under a piece's name, whether anything is at
 // its other end or not: nothing waits for it. A program that waits is ended by SIGALRM.
 TEST(WindowsToolFifos, AreRefusedAtOnce) {
