@@ -220,15 +220,21 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
 }
 
 File fileOpenWriteSparing(const char* path, const FileId& spared) {
-    // Opened without truncating, so the check below sees the file before anything is lost.
     struct stat piece {};
-    const int fd = openNonBlocking(path, O_WRONLY | O_CREAT, &piece);
+    // A file this open creates is empty and can be no other file: it needs neither the check
+    // nor the cut below, which costs a journal transaction on ext4 even for an empty file.
+    int fd = openNonBlocking(path, O_WRONLY | O_CREAT | O_EXCL, &piece);
+    if (fd >= 0) {
+        return streamOf(fd, "wb");
+    }
+    // Opened without truncating, so the check below sees the file before anything is lost.
+    fd = openNonBlocking(path, O_WRONLY | O_CREAT, &piece);
     if (fd < 0) {
         return File();
     }
-    // A device has nothing to cut, as O_TRUNC would leave it alone too. A file is cut whatever
-    // size it reports: a file system may report a stale 0 (FUSE keeps sizes for a while), and
-    // the old bytes would stay behind the piece.
+    // A device has nothing to cut, as O_TRUNC would leave it alone too. A file that exists is
+    // cut whatever size it reports: a file system may report a stale 0 (FUSE keeps sizes for
+    // a while), and the old bytes would stay behind the piece.
     const FileId opened = statId(piece);
     if (sameFile(opened, spared) || isStandardStream(opened) ||
         (S_ISREG(piece.st_mode) && ftruncate(fd, 0) != 0)) {
