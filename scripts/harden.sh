@@ -49,4 +49,4 @@ cmake --build build-valgrind -j"$jobs" --target wavslice wavslice_e2e_tests
 # own), or with standard error closed (where its reports go). Those runs are left to ASan.
 valgrind --trace-children=yes --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite -q build-valgrind/tests/wavslice_e2e_tests \
-    --gtest_filter=-ToolInput.InputThatCannotBeReopenedFailsThePiece:*ToolClosedStream*/StandardError:*ToolClosedStream*/AllThree
+    --gtest_filter=-ToolInput.InputThatCannotBeReopenedFailsThePiece:*ToolClosedStream*/StandardError:*ToolClosedStream*/OutputAndError:*ToolClosedStream*/InputAndError:*ToolClosedStream*/AllThree

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -214,7 +215,8 @@ extern "C" std::FILE* fdopen(int fd, const char* mode) {
         const auto [name, offset] = fromTo(setting);
         if (nameOf(fd) == name) {
             const cookie_io_functions_t io{failingRead, nullptr, failingSeek, failingClose};
-            return fopencookie(new FailingFile{fd, 0, std::stoll(offset)}, mode, io);
+            const off64_t failAt = std::strtoll(offset.c_str(), nullptr, 10);
+            return fopencookie(new (std::nothrow) FailingFile{fd, 0, failAt}, mode, io);
         }
     }
     return next<std::FILE* (*)(int, const char*)>("fdopen")(fd, mode);
@@ -243,12 +245,12 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
     if (envIs("WAVSLICE_AT_COPY", std::to_string(++calls).c_str())) {
         act();
     }
-    static bool copied = false;
     if (envIs("WAVSLICE_COPY", "eintr")) {
         errno = EINTR;
         return -1;
     }
     if (envIs("WAVSLICE_COPY", "partial")) {
+        static bool copied = false;
         copied = !copied;
         length = !copied ? 0 : length < 37 ? length : 37;
     }
