@@ -141,7 +141,7 @@ ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
         return -1;
     }
     const auto left = static_cast<std::size_t>(f->failAt - f->position);
-    const ssize_t n = pread(f->fd, buffer, size < left ? size : left, f->position);
+    const ssize_t n = pread64(f->fd, buffer, size < left ? size : left, f->position);
     if (n > 0) {
         f->position += n;
     }
@@ -150,11 +150,11 @@ ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
 
 int failingSeek(void* cookie, off64_t* offset, int whence) {
     auto* f = static_cast<FailingFile*>(cookie);
-    struct stat st {};
-    const off64_t base = whence == SEEK_SET       ? 0
-                         : whence == SEEK_CUR     ? f->position
-                         : fstat(f->fd, &st) == 0 ? st.st_size
-                                                  : -1;
+    struct stat64 st {};
+    const off64_t base = whence == SEEK_SET         ? 0
+                         : whence == SEEK_CUR       ? f->position
+                         : fstat64(f->fd, &st) == 0 ? st.st_size
+                                                    : -1;
     if (base < 0 || base + *offset < 0) {
         errno = EINVAL;
         return -1;
