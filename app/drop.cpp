@@ -36,14 +36,19 @@ std::size_t spaceAt(const std::string& s, std::size_t i) {
     return s.compare(i, 3, "\xE3\x80\x80") == 0 ? 3 : 0;
 }
 
+// Where the white space that starts at `s + i` ends.
+std::size_t pastSpaces(const std::string& s, std::size_t i) {
+    for (std::size_t n; i < s.size() && (n = spaceAt(s, i)) != 0;) {
+        i += n;
+    }
+    return i;
+}
+
 }  // namespace
 
 SecondsAnswer dropReadSeconds(const std::string& line, std::int32_t* seconds) {
     constexpr std::int64_t kMax = 2147483647;
-    std::size_t i = 0;
-    for (std::size_t n; i < line.size() && (n = spaceAt(line, i)) != 0;) {
-        i += n;
-    }
+    std::size_t i = pastSpaces(line, 0);
     std::int64_t value = 0;
     std::size_t digits = 0;
     for (std::size_t n = 0; i < line.size();) {
@@ -56,9 +61,7 @@ SecondsAnswer dropReadSeconds(const std::string& line, std::int32_t* seconds) {
         ++digits;
         i += n;
     }
-    for (std::size_t n; i < line.size() && (n = spaceAt(line, i)) != 0;) {
-        i += n;
-    }
+    i = pastSpaces(line, i);
     if (i < line.size()) {
         return SecondsAnswer::NotDigits;
     }

@@ -52,8 +52,8 @@ HANDLE handleOf(std::FILE* f) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
 }
 
-std::int64_t joined(DWORD high, DWORD low) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+std::uint64_t joined(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
 // Which file `h` is, and its version; false where Windows cannot say (a device).
@@ -63,10 +63,10 @@ bool handleInfo(HANDLE h, FileId* id, FileVersion* version) {
         return false;
     }
     id->volume = info.dwVolumeSerialNumber;
-    id->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    version->size = joined(info.nFileSizeHigh, info.nFileSizeLow);
-    version->modified =
-        joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    id->index = joined(info.nFileIndexHigh, info.nFileIndexLow);
+    version->size = static_cast<std::int64_t>(joined(info.nFileSizeHigh, info.nFileSizeLow));
+    version->modified = static_cast<std::int64_t>(
+        joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
     return true;
 }
 

@@ -47,9 +47,8 @@ int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info) {
         return -1;
     }
     const std::int64_t start = tell64(out);
-    const std::int64_t from = tell64(in);
     std::uint64_t copied = 0;
-    if (start < 0 || from < 0 || fileKernelCopy(in, out, remaining, &copied) != 0) {
+    if (start < 0 || fileKernelCopy(in, out, remaining, &copied) != 0) {
         return -1;
     }
     if (copied == remaining) {
@@ -57,8 +56,11 @@ int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info) {
     }
     // What the kernel did not copy (all of it, where it cannot) goes through this process,
     // from the last whole frame: only a real end of the input or a read error fails the piece.
+    // The kernel copy left `in` where it was.
     const std::uint64_t whole = copied - copied % frame;
-    if (whole != copied && fileTruncate(out, start + static_cast<std::int64_t>(whole)) != 0) {
+    const std::int64_t from = tell64(in);
+    if (from < 0 ||
+        (whole != copied && fileTruncate(out, start + static_cast<std::int64_t>(whole)) != 0)) {
         return -1;
     }
     if (seek64(in, from + static_cast<std::int64_t>(whole)) != 0 ||

@@ -379,13 +379,8 @@ TEST(ToolUnseekableInput, RegularFileBehindStandardInputIsCut) {
     TempDir dir;
     writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
     const std::string take = dir / "take.wav";
-    const ToolRun r = runTool(dir.path(), {"/dev/stdin", "10"}, false, [take] {
-        const int fd = open(take.c_str(), O_RDONLY);
-        if (fd < 0 || dup2(fd, 0) < 0) {
-            _exit(126);
-        }
-        close(fd);
-    });
+    const ToolRun r =
+        runTool(dir.path(), {"/dev/stdin", "10"}, false, withDescriptor(0, take, O_RDONLY));
     EXPECT_EQ(r.out, reportOut("/dev/stdin", kStereo16) + progressAtTen("/dev/stdin", "stdin"));
     EXPECT_EQ(r.err, reportErr(kTakeBytes));
     EXPECT_EQ(r.status, 0);

@@ -145,15 +145,9 @@ TEST(ToolStandardStreamAsPiece, IsRefused) {
         SCOPED_TRACE(row.piece);
         TempDir dir;
         writeFile(dir / "take.wav", kTake);
-        const int fd = row.fd;
-        const std::string piecePath = dir / row.piece;
-        const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, [fd, piecePath] {
-            const int opened = open(piecePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (opened < 0 || dup2(opened, fd) < 0) {
-                _exit(126);
-            }
-            close(opened);
-        });
+        const ToolRun r =
+            runTool(dir.path(), {"take.wav", "10"}, false,
+                    withDescriptor(row.fd, dir / row.piece, O_WRONLY | O_CREAT | O_TRUNC));
         EXPECT_EQ(r.out, row.out);
         EXPECT_EQ(r.err, row.err);
         EXPECT_EQ(r.status, 255);

@@ -71,6 +71,16 @@ ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& comma
     return r;
 }
 
+std::function<void()> withDescriptor(int fd, const std::string& path, int flags) {
+    return [fd, path, flags] {
+        const int opened = open(path.c_str(), flags, 0644);
+        if (opened < 0 || dup2(opened, fd) < 0) {
+            _exit(126);
+        }
+        close(opened);
+    };
+}
+
 void endIfItWaits() {
     alarm(60);
 }

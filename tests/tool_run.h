@@ -28,6 +28,9 @@ ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& arg
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command,
                    bool merged = false, const std::function<void()>& inChild = {});
 
+// For `inChild`: the tool's descriptor `fd` is `path`, opened with `flags` (and mode 0644).
+std::function<void()> withDescriptor(int fd, const std::string& path, int flags);
+
 // For `inChild`: a tool that waits where it must not is ended by SIGALRM after a minute
 // (Wine's start included) and fails its test, rather than hang it.
 void endIfItWaits();
