@@ -4,7 +4,7 @@
 
 #include "app/cut.h"
 #include "platform/file.h"
-#include "platform/messages.h"
+#include "text/messages.h"
 #include "platform/path.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/drop.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "platform/messages.h"
+#include "text/messages.h"
 #include "platform/utf16.h"
 
 namespace {

@@ -4,9 +4,8 @@
 
 #include "app/args.h"
 #include "app/cut.h"
-#include "app/usage.h"
 #include "platform/file.h"
-#include "platform/messages.h"
+#include "text/messages.h"
 
 #ifdef _WIN32
 #include "platform/utf16.h"

@@ -1,4 +1,5 @@
-// Binary file streams with one owner each, and 64-bit positions on every platform.
+// Binary file streams with one owner each, and 64-bit positions on every platform. Each
+// system has a file of its own behind this header: file_posix.cpp, file_windows.cpp.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,8 @@ enum class EnterFolder { Entered, TooLong, Failed };
 // shorter than that (Windows below 260 UTF-16 units, unless long paths are enabled).
 EnterFolder fileEnterFolder(const char* folder);
 
-constexpr const char* kNullDevice = "/dev/null";
+// The system's null device, by the name its messages use ("/dev/null", "NUL").
+extern const char* const kNullDevice;
 
 // Makes sure standard input, output and error are open, on the null device where one was
 // closed, so that no file the tool opens later can take their place. Returns 0 or -1.

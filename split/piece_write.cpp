@@ -1,5 +1,5 @@
 #include "platform/file.h"
-#include "platform/messages.h"
+#include "text/messages.h"
 #include "split/splitter.h"
 
 int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& info) {
@@ -15,8 +15,9 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& i
         return -1;
     }
     // The header goes out before the input is opened: a piece whose copy fails stays on
-    // disk with its full header and whatever data reached it. Another file put in the
-    // input's place since the header was read would mix its bytes under this header.
+    // disk with its full header and whatever data reached it. The input is opened anew for
+    // each piece and must still be the file the header was read from, not another one put
+    // in its place since.
     FileId id;
     FileVersion version;
     const File in = fileOpenRead(inputPath, &id, &version);

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/messages.h"
+#include "text/messages.h"
 #include "platform/path.h"
 #include "split/splitter.h"
 

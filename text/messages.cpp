@@ -1,4 +1,4 @@
-#include "platform/messages.h"
+#include "text/messages.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -50,7 +50,7 @@ void err(const char* format, ...) {
 
 }  // namespace
 
-void msgUsage() {
+void printUsage() {
     err("ステレオ wav ファイルから必要な部分を取り出す\n\n"
         "引数に <入力ファイル名> <一個の秒> を指定してください.\n\n"
         "例 : wavslice  in.wav 10\n");

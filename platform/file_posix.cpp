@@ -1,157 +1,15 @@
-#include "platform/file.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <windows.h>
-
-#include "platform/path.h"
-#include "platform/utf16.h"
-#else
+// Files on Linux and the other POSIX systems: descriptors opened without waiting, identities
+// from fstat, and the kernel's own copy where Linux has one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 #include <cerrno>
 #include <cstddef>
-#include <string>
 
-#ifdef _WIN32
+#include "platform/file.h"
 
-std::wstring fileFullPath(const std::wstring& path) {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) {
-        return path;
-    }
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) {
-        return path;
-    }
-    full.resize(length);
-    return full;
-}
-
-namespace {
-
-// Paths travel through the program as UTF-8 and reach Windows as UTF-16, so that every name
-// opens, and no name is replaced by a look-alike of the active code page. A path whose
-// absolute form is too long for the plain Windows calls goes in the form that has no limit;
-// that form is taken as it stands, so it is made absolute here first, as Windows would.
-std::wstring widePath(const char* path) {
-    const std::wstring given = wideFromUtf8(path);
-    const std::wstring full = fileFullPath(given);
-    const std::u16string form = pathToOpen(std::u16string(given.begin(), given.end()),
-                                           std::u16string(full.begin(), full.end()));
-    return std::wstring(form.begin(), form.end());
-}
-
-HANDLE handleOf(std::FILE* f) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
-}
-
-std::uint64_t joined(DWORD high, DWORD low) {
-    return (static_cast<std::uint64_t>(high) << 32) | low;
-}
-
-// Which file `h` is, and its version; false where Windows cannot say (a device).
-bool handleInfo(HANDLE h, FileId* id, FileVersion* version) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(h, &info) == 0) {
-        return false;
-    }
-    id->volume = info.dwVolumeSerialNumber;
-    id->index = joined(info.nFileIndexHigh, info.nFileIndexLow);
-    version->size = static_cast<std::int64_t>(joined(info.nFileSizeHigh, info.nFileSizeLow));
-    version->modified = static_cast<std::int64_t>(
-        joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
-    return true;
-}
-
-// A device (NUL, CON) has neither; nothing else can be it, so it keeps the zero ones. A disk
-// file without them could not be told from another: false.
-bool inputInfo(HANDLE h, FileId* id, FileVersion* version) {
-    *id = FileId{};
-    *version = FileVersion{};
-    return handleInfo(h, id, version) || GetFileType(h) != FILE_TYPE_DISK;
-}
-
-// Messages written into a piece would land among its samples.
-bool isStandardStream(const FileId& id) {
-    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        const HANDLE h = GetStdHandle(which);
-        FileId stream{};
-        FileVersion unused;
-        if (h != nullptr && h != INVALID_HANDLE_VALUE && handleInfo(h, &stream, &unused) &&
-            sameFile(stream, id)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
-    // Without write sharing: a recorder still writing the take, or an editor saving over it,
-    // would otherwise put its bytes into the pieces.
-    File f(_wfsopen(widePath(path).c_str(), L"rb", _SH_DENYWR));
-    if (!f || seek64(f.get(), 0) != 0 || !inputInfo(handleOf(f.get()), id, version)) {
-        return File();
-    }
-    return f;
-}
-
-File fileOpenWriteSparing(const char* path, const FileId& spared) {
-    // Opened without truncating, so the check below sees the file before anything is lost.
-    const HANDLE h =
-        CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return File();
-    }
-    FileId opened{};
-    FileVersion unused;
-    // A piece that cannot say which file it is might be the input: it is spared too.
-    const bool same =
-        !handleInfo(h, &opened, &unused) || sameFile(opened, spared) || isStandardStream(opened);
-    if (same || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
-        CloseHandle(h);
-        return File();
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(h);
-        return File();
-    }
-    File f(_fdopen(fd, "wb"));
-    if (!f) {
-        _close(fd);
-    }
-    return f;
-}
-
-int fileVersion(std::FILE* f, FileVersion* version) {
-    FileId id;
-    return inputInfo(handleOf(f), &id, version) ? 0 : -1;
-}
-
-EnterFolder fileEnterFolder(const char* folder) {
-    if (SetCurrentDirectoryW(wideFromUtf8(folder).c_str()) != 0) {
-        return EnterFolder::Entered;
-    }
-    return GetLastError() == ERROR_FILENAME_EXCED_RANGE ? EnterFolder::TooLong
-                                                        : EnterFolder::Failed;
-}
-
-// The C runtime marks a missing standard handle as taken, so no file ever gets its number.
-int fileKeepStandardStreams() {
-    return 0;
-}
-
-#else
+const char* const kNullDevice = "/dev/null";
 
 namespace {
 
@@ -277,40 +135,25 @@ EnterFolder fileEnterFolder(const char* folder) {
     return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
 }
 
-#endif
-
 int fileClose(File& f) {
-    // On Windows this closes the handle too, and a failure there fails the close.
     return std::fclose(f.release()) == 0 ? 0 : -1;
 }
 
 int seek64(std::FILE* f, std::int64_t position) {
-#ifdef _WIN32
-    return _fseeki64(f, position, SEEK_SET) == 0 ? 0 : -1;
-#else
     return fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0 ? 0 : -1;
-#endif
 }
 
 std::int64_t tell64(std::FILE* f) {
-#ifdef _WIN32
-    return _ftelli64(f);
-#else
     return static_cast<std::int64_t>(ftello(f));
-#endif
 }
 
 int fileTruncate(std::FILE* f, std::int64_t size) {
-#ifdef _WIN32
-    return _chsize_s(_fileno(f), size) == 0 ? 0 : -1;
-#else
     return ftruncate(fileno(f), static_cast<off_t>(size)) == 0 ? 0 : -1;
-#endif
 }
 
+#ifdef __linux__
 int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length, std::uint64_t* copied) {
     *copied = 0;
-#ifdef __linux__
     const int inFd = fileno(in);
     const int outFd = fileno(out);
     off_t inOffset = ftello(in);
@@ -348,10 +191,11 @@ int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length, std::uin
         return n == 0 || (*copied == 0 && unsupported) ? 0 : -1;
     }
     return 0;
-#else
-    (void)in;
-    (void)out;
-    (void)length;
-    return 0;
-#endif
 }
+#else
+// Other systems have no call that copies between two open files: the read copy does it all.
+int fileKernelCopy(std::FILE*, std::FILE*, std::uint64_t, std::uint64_t* copied) {
+    *copied = 0;
+    return 0;
+}
+#endif

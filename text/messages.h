@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // Command line
-void msgUsage();
+void printUsage();
 
 // Header reader
 void msgInputOpenFailed(const char* path);

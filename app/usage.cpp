@@ -1,7 +1,0 @@
-#include "app/usage.h"
-
-#include "platform/messages.h"
-
-void printUsage() {
-    msgUsage();
-}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Prints the usage text to standard error.
-void printUsage();
