@@ -12,8 +12,7 @@ constexpr std::uint32_t kCopyBlockBytes = 1u << 20;
 // The copy through this process, one block at a time.
 int blockCopy(std::FILE* in, std::FILE* out, std::uint32_t frame, std::uint32_t remaining) {
     const std::uint32_t block = std::max(frame, kCopyBlockBytes / frame * frame);
-    const std::unique_ptr<unsigned char[]> buffer(
-        new unsigned char[std::min(block, remaining) + 1]);
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[std::min(block, remaining)]);
 
     while (remaining > 0) {
         const std::size_t want = std::min(block, remaining);

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "platform/file.h"
-#include "platform/messages.h"
+#include "text/messages.h"
 #include "wav/wav_header.h"
 
 namespace {
@@ -15,6 +15,44 @@ int failedRead(std::FILE* in) {
     }
     msgRiffReadFailed(tell64(in));
     return -1;
+}
+
+// Reads a "fmt " payload into `info`. A "fmt " declaring fewer than 16 bytes is still read
+// as 16; the walk then resumes where its declared size ends.
+int fmtChunkRead(std::FILE* in, WavInfo& info) {
+    WavFmt fmt{};
+    if (wavFmtRead(in, fmt) != 0) {
+        return -1;
+    }
+    info.sampleRate = fmt.sampleRate;
+    info.bitsPerSample = fmt.bitsPerSample;
+    info.channels = fmt.channels;
+    info.bytesPerSecond = fmt.bytesPerSecond;
+    return 0;
+}
+
+enum class Walk { Next, End, Failed };
+
+// Moves `in` to the header after a chunk of `size` bytes whose payload ends at `end`.
+// Writers pad an odd payload with one zero byte. A chunk id never starts with zero, so any
+// other byte there begins the next header, as in files written without the pad.
+Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint32_t size) {
+    // A seek past the end of the file succeeds; the next header read then comes up short.
+    if (seek64(in, end) != 0) {
+        return Walk::End;
+    }
+    if (size % 2 == 0) {
+        return Walk::Next;
+    }
+    const int pad = std::fgetc(in);
+    if (failedRead(in) != 0) {
+        return Walk::Failed;
+    }
+    if (pad == 0) {
+        return Walk::Next;
+    }
+    // No pad byte: the next header starts at `end` after all.
+    return seek64(in, end) == 0 ? Walk::Next : Walk::End;
 }
 
 }  // namespace
@@ -96,21 +134,13 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
             break;
         }
         switch (chunkKind(chunk.id)) {
-            case ChunkKind::Fmt: {
+            case ChunkKind::Fmt:
                 msgFmtLength(chunk.size);
-                // A "fmt " declaring fewer than 16 bytes is still read as 16; the walk then
-                // resumes where its declared size ends.
-                WavFmt fmt{};
-                if (wavFmtRead(in, fmt) != 0) {
+                if (fmtChunkRead(in, info) != 0) {
                     return -1;
                 }
-                info.sampleRate = fmt.sampleRate;
-                info.bitsPerSample = fmt.bitsPerSample;
-                info.channels = fmt.channels;
-                info.bytesPerSecond = fmt.bytesPerSecond;
                 metFmt = true;
                 break;
-            }
             case ChunkKind::Data:
                 info.dataLength = chunk.size;
                 msgDataLength(chunk.size);
@@ -121,21 +151,12 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
                 msgOtherChunkLength(chunk.id.data(), chunk.size);
                 break;
         }
-        // A seek past the end makes the next header read come up short.
-        const std::int64_t end = payload + static_cast<std::int64_t>(chunk.size);
-        if (seek64(in, end) != 0) {
-            break;
-        }
-        // Writers pad an odd payload with one zero byte. A chunk id never starts with zero,
-        // so any other byte there begins the next header, as in files written without it.
-        if (chunk.size % 2 == 0) {
-            continue;
-        }
-        const int pad = std::fgetc(in);
-        if (failedRead(in) != 0) {
+        const Walk walk =
+            toNextChunk(in, payload + static_cast<std::int64_t>(chunk.size), chunk.size);
+        if (walk == Walk::Failed) {
             return -1;
         }
-        if (pad != 0 && seek64(in, end) != 0) {
+        if (walk == Walk::End) {
             break;
         }
     }

@@ -1,5 +1,7 @@
 // The one record of a run: the input's format, where its data lies, the piece in hand, and
-// which file the input is.
+// which file the input is. Some fields change meaning during the run, by design: the header
+// reader leaves the input's "data" length and offset in them, and the split plan then puts
+// each piece's there in turn, so that the piece writer takes the one record.
 #pragma once
 
 #include <cstdint>
