@@ -4,8 +4,8 @@
 
 #include "app/cut.h"
 #include "platform/file.h"
-#include "text/messages.h"
 #include "platform/path.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/drop.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "text/messages.h"
 #include "platform/utf16.h"
+#include "text/messages.h"
 
 namespace {
 

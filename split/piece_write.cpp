@@ -1,6 +1,6 @@
 #include "platform/file.h"
-#include "text/messages.h"
 #include "split/splitter.h"
+#include "text/messages.h"
 
 int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& info) {
     // A piece name that leads to the input itself (a link, or the input renamed since the

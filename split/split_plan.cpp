@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "text/messages.h"
 #include "platform/path.h"
 #include "split/splitter.h"
+#include "text/messages.h"
 
 std::string wavPieceName(const std::string& baseName, std::int32_t index) {
     char number[16];
