@@ -13,7 +13,7 @@ ensure_tool cppcheck cppcheck
 ensure_tool valgrind valgrind
 ensure_packages libclang-rt-dev
 jobs=$(nproc)
-sources=(app platform wav split fuzz tests)
+sources=(app platform text wav split fuzz tests)
 
 echo "== sanitizers =="
 WAVSLICE_SANITIZE=ON bash scripts/test.sh
