@@ -83,10 +83,10 @@ TEST(DropEach, GoesOnPastAFailureAndNamesIt) {
         const int count = static_cast<int>(r.paths.size());
         for (int i = 0; i < count; ++i) {
             const std::string& path = r.paths[static_cast<std::size_t>(i)];
-            out += dropFileStartText(i + 1, count, path) + "cut " + path;
+            out += expected::msgDropFileStart(i + 1, count, path) + "cut " + path;
             out += path.find("bad") == std::string::npos ? "\n" : "";
         }
-        EXPECT_EQ(c.out, out + dropSummaryText(count, r.failed));
+        EXPECT_EQ(c.out, out + dropSummary(count, r.failed));
         EXPECT_EQ(c.err, "");
         EXPECT_EQ(c.result, r.status);
     }
@@ -114,14 +114,15 @@ TEST(DropInFolder, PiecesBesideEachInputAndAFolderTooLongFailsAlone) {
         c = captureOutput([&] { return dropCutEach(paths, 10, dropCutInFolder); });
     });
 
-    EXPECT_EQ(c.out, dropFileStartText(1, 4, paths[0]) + reportOut(paths[0], kStereo16) +
+    EXPECT_EQ(c.out, expected::msgDropFileStart(1, 4, paths[0]) + reportOut(paths[0], kStereo16) +
                          progressAtTen(paths[0], "take") + "\n" +
-                         dropFileStartText(2, 4, paths[1]) + dropFileStartText(3, 4, paths[2]) +
+                         expected::msgDropFileStart(2, 4, paths[1]) +
+                         expected::msgDropFileStart(3, 4, paths[2]) +
                          reportOut(paths[2], kStereo16) + progressAtTen(paths[2], "b") + "\n" +
-                         dropFileStartText(4, 4, paths[3]) +
-                         dropSummaryText(4, {paths[1], paths[3]}));
-    EXPECT_EQ(c.err, reportErr(kTakeBytes) + dropFolderTooLongText(tooLong) +
-                         reportErr(kTakeBytes) + inputOpenFailedText(paths[3]));
+                         expected::msgDropFileStart(4, 4, paths[3]) +
+                         dropSummary(4, {paths[1], paths[3]}));
+    EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDropFolderTooLong(tooLong) +
+                         reportErr(kTakeBytes) + expected::msgInputOpenFailed(paths[3]));
     EXPECT_EQ(c.result, -1);
     expectFiles(dir / "a", piecesAtTen("take", dataA));
     expectFiles(dir / "b", piecesAtTen("b", dataB));

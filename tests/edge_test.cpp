@@ -38,9 +38,7 @@ struct LinkCase {
     int donePieces;  // pieces written before the link is met
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(LinkCase)
 
 class ToolLinkToInput : public testing::TestWithParam<LinkCase> {};
 
@@ -65,11 +63,11 @@ TEST_P(ToolLinkToInput, LeavesTheInputWhole) {
     const auto pieces = piecesAtTen("take", kData);
     auto next = pieces.begin();
     for (int i = 0; i < c.donePieces; ++i, ++next) {
-        out += progress(c.input, next->first, 10 * i, 10 * i + 9, 10);
+        out += expected::msgPieceDone(c.input, next->first, 10 * i, 10 * i + 9, 10);
         EXPECT_EQ(readFile(dir / next->first), next->second) << next->first;
     }
     EXPECT_EQ(r.out, out);
-    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText(c.link));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen(c.link));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / c.input), take);
     EXPECT_EQ(fs::last_write_time(dir / c.input), mtime);
@@ -145,9 +143,7 @@ struct MovedCase {
     Files after;           // the run directory afterwards, but take000.wav
 };
 
-void PrintTo(const MovedCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(MovedCase)
 
 class ToolInputMoved : public testing::TestWithParam<MovedCase> {};
 
@@ -166,9 +162,9 @@ TEST_P(ToolInputMoved, PiecesComeOnlyFromTheFileRead) {
                               interposed({{"WAVSLICE_AT_OPEN", "take001.wav"},
                                           {"WAVSLICE_RENAME", std::string(c.from) + ":" + c.to}}));
 
-    EXPECT_EQ(r.out,
-              reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText(c.unopened));
+    EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) +
+                         expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen(c.unopened));
     EXPECT_EQ(r.status, 255);
     Files after = c.after;
     after["take000.wav"] = piece(kStereo16, kData, 0, kTakeTenSeconds);
@@ -208,9 +204,9 @@ TEST(ToolClose, AFailedCloseFailsThePiece) {
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false,
                               interposed({{"WAVSLICE_FAIL_CLOSE", "take001.wav"}}));
 
-    EXPECT_EQ(r.out,
-              reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-    EXPECT_EQ(r.err, reportErr(kTakeBytes) + copyFailedText());
+    EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) +
+                         expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgDataWriteFailed());
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
     EXPECT_EQ(listDir(dir.path()),
@@ -224,9 +220,7 @@ struct ClosedCase {
     std::vector<int> closed;  // descriptors closed when the tool starts
 };
 
-void PrintTo(const ClosedCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(ClosedCase)
 
 class ToolClosedStream : public testing::TestWithParam<ClosedCase> {};
 
@@ -251,14 +245,14 @@ TEST_P(ToolClosedStream, NoTextReachesAPiece) {
         const Bytes whole = piece(kStereo16, kData, 96 * static_cast<std::size_t>(i), 96);
         EXPECT_EQ(readFile(dir / name), i < 4 ? whole : whole.substr(0, 44 + 16)) << name;
         if (i < 4) {
-            out += progress("tr.wav", name, 3 * i, 3 * i + 2, 3);
+            out += expected::msgPieceDone("tr.wav", name, 3 * i, 3 * i + 2, 3);
         }
     }
     const auto isClosed = [&](int fd) {
         return std::find(closed.begin(), closed.end(), fd) != closed.end();
     };
     EXPECT_EQ(r.out, isClosed(1) ? "" : out);
-    EXPECT_EQ(r.err, isClosed(2) ? "" : reportErr(kTakeBytes) + copyFailedText());
+    EXPECT_EQ(r.err, isClosed(2) ? "" : reportErr(kTakeBytes) + expected::msgDataWriteFailed());
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), names);
 }
@@ -319,7 +313,7 @@ TEST(ToolUnseekableInput, PipeAndFifoAreRefusedAtOnce) {
         SCOPED_TRACE(row.name);
         const ToolRun r = runTool(dir.path(), {row.input, "10"}, false, row.inChild);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, inputOpenFailedText(row.input));
+        EXPECT_EQ(r.err, expected::msgInputOpenFailed(row.input));
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fed.wav", "idle.wav"}));
     }
@@ -339,7 +333,7 @@ TEST(ToolUnseekableInput, TerminalIsRefusedAtOnce) {
     const ToolRun r = runTool(dir.path(), {terminal, "10"}, false, endIfItWaits);
 
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, inputOpenFailedText(terminal));
+    EXPECT_EQ(r.err, expected::msgInputOpenFailed(terminal));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
     close(master);
@@ -358,9 +352,9 @@ TEST(ToolFifoPiece, IsRefusedAtOnce) {
 
         const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
 
-        EXPECT_EQ(r.out,
-                  reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10));
-        EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText("take001.wav"));
+        EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) +
+                             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10));
+        EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav"));
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
         EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));

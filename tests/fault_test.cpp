@@ -31,9 +31,7 @@ struct FaultCase {
     bool headerFails;         // the header cannot be written, rather than the data
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(FaultCase)
 
 std::string pieceName(int i) {
     char name[32];
@@ -71,8 +69,8 @@ TEST_P(ToolFault, FailsThePieceAndStops) {
     std::vector<std::string> names{"take.wav"};
     for (int i = 0; i < c.donePieces; ++i) {
         const int first = i * c.pieceSeconds;
-        out +=
-            progress("take.wav", pieceName(i), first, first + c.pieceSeconds - 1, c.pieceSeconds);
+        out += expected::msgPieceDone("take.wav", pieceName(i), first, first + c.pieceSeconds - 1,
+                                      c.pieceSeconds);
         EXPECT_EQ(readFile(dir / pieceName(i)),
                   piece(c.fmt, data, static_cast<std::size_t>(i) * pieceBytes, pieceBytes))
             << pieceName(i);
@@ -80,7 +78,8 @@ TEST_P(ToolFault, FailsThePieceAndStops) {
     }
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.err, reportErr(static_cast<std::uint32_t>(c.dataBytes)) +
-                         (c.headerFails ? headerWriteFailedText(failing) : copyFailedText()));
+                         (c.headerFails ? expected::msgHeaderWriteFailed(failing)
+                                        : expected::msgDataWriteFailed()));
     EXPECT_EQ(r.status, 255);
 
     names.push_back(failing);
@@ -120,7 +119,7 @@ TEST(ToolInput, InputThatCannotBeReopenedFailsThePiece) {
         setrlimit(RLIMIT_NOFILE, &rl);
     });
     EXPECT_EQ(r.out, reportOut("take.wav", kStereo16));
-    EXPECT_EQ(r.err, reportErr(kTakeBytes) + cannotOpenText("take.wav"));
+    EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen("take.wav"));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(readFile(dir / "take000.wav"), pieceHeader(kStereo16, kTakeTenSeconds));
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"take.wav", "take000.wav"}));

@@ -56,10 +56,10 @@ ToolCase secondPieceFails(const char* name, const Files& before, const Settings&
                           const Bytes& second, Files written = {}) {
     written["take000.wav"] = piece(kStereo16, kData, 0, kTakeTenSeconds);
     written["take001.wav"] = second;
-    return faultyCase(
-        name, before, settings,
-        reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10),
-        reportErr(kTakeBytes) + copyFailedText(), 255, written, true);
+    return faultyCase(name, before, settings,
+                      reportOut("take.wav", kStereo16) +
+                          expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
+                      reportErr(kTakeBytes) + expected::msgDataWriteFailed(), 255, written, true);
 }
 
 // The header read stops at a read error, with the read failure and the position where it
@@ -68,7 +68,8 @@ ToolCase readFailsAt(const char* name, const Bytes& take, std::int64_t offset, c
                      const Bytes& errBefore) {
     return faultyCase(name, {{"take.wav", take}},
                       {{"WAVSLICE_READ_FAILS", "take.wav:" + std::to_string(offset)}},
-                      pathLine("take.wav") + out, errBefore + readFailedText(offset), 255, {});
+                      expected::msgPathLine("take.wav") + out,
+                      errBefore + expected::msgRiffReadFailed(offset), 255, {});
 }
 
 std::vector<ToolCase> cases() {
@@ -86,13 +87,15 @@ std::vector<ToolCase> cases() {
         cutWhole("KernelCopyOfNothing", justTake, {{"WAVSLICE_COPY", "zero"}}),
         cutWhole("KernelCopyStopsInsideAFrame", justTake, {{"WAVSLICE_COPY", "partial"}}),
         faultyCase("KernelCopyStopsAtTheRealEnd", truncated, {{"WAVSLICE_COPY", "partial"}},
-                   reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10),
-                   reportErr(kTakeBytes) + copyFailedText(), 255,
+                   reportOut("take.wav", kStereo16) +
+                       expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
+                   reportErr(kTakeBytes) + expected::msgDataWriteFailed(), 255,
                    {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
                     {"take001.wav", header + kData.substr(kTakeTenSeconds, 80)}}),
         // A copy that is interrupted again and again ends, as a read error does.
         faultyCase("KernelCopyAlwaysInterrupted", justTake, {{"WAVSLICE_COPY", "eintr"}},
-                   reportOut("take.wav", kStereo16), reportErr(kTakeBytes) + copyFailedText(), 255,
+                   reportOut("take.wav", kStereo16),
+                   reportErr(kTakeBytes) + expected::msgDataWriteFailed(), 255,
                    {{"take000.wav", header}}),
         // Another program writes a take of the same size into the input (`cp other.wav
         // take.wav`): before the second piece, or while it is copied. That piece fails and
@@ -107,10 +110,12 @@ std::vector<ToolCase> cases() {
             header + kOtherData.substr(kTakeTenSeconds, kTakeTenSeconds), {{"take.wav", kOther}}),
         // A read error in the header is a read failure where it happened, not a file cut
         // short: in the "fmt " payload, in a chunk header, at a pad byte.
-        readFailsAt("ReadFailsInTheFmtPayload", kTake, 24, "", fmtLengthLine(16)),
-        readFailsAt("ReadFailsInAChunkHeader", kTake, 40, fmtReport(kStereo16), fmtLengthLine(16)),
+        readFailsAt("ReadFailsInTheFmtPayload", kTake, 24, "", expected::msgFmtLength(16)),
+        readFailsAt("ReadFailsInAChunkHeader", kTake, 40, expected::msgFmtReport(kStereo16),
+                    expected::msgFmtLength(16)),
         readFailsAt("ReadFailsAtAPadByte", paddedWav(kStereo16, kData), 51,
-                    fmtReport(kStereo16) + otherLengthLine("inst", 7), fmtLengthLine(16)),
+                    expected::msgFmtReport(kStereo16) + expected::msgOtherChunkLength("inst", 7),
+                    expected::msgFmtLength(16)),
     };
 }
 
@@ -134,12 +139,13 @@ TEST(ToolStandardStreamAsPiece, IsRefused) {
         Bytes err;
         Bytes inPiece;
     };
-    const Bytes refusal = cannotOpenText("take000.wav");
+    const Bytes refusal = expected::msgCannotOpen("take000.wav");
     const Row rows[] = {
         {1, "take000.wav", "", reportErr(kTakeBytes) + refusal, reportOut("take.wav", kStereo16)},
         {2, "take001.wav",
-         reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10), "",
-         reportErr(kTakeBytes) + cannotOpenText("take001.wav")},
+         reportOut("take.wav", kStereo16) +
+             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
+         "", reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.piece);

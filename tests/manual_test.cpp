@@ -31,42 +31,6 @@ const Page kPages[] = {
 // block of its own.
 const std::string kIndent(7, ' ');
 
-// The examples the pages use: the 25.4-second take of the README, cut at 10 seconds.
-constexpr Fmt kTake{1, 2, 44100, 176400, 4, 16};
-
-struct Text {
-    const char* name;
-    Bytes text;
-};
-
-std::vector<Text> everyText() {
-    return {
-        {"usage", usageText()},
-        {"input open", inputOpenFailedText("take.wav")},
-        {"read", readFailedText(0)},
-        {"WAVE", noWaveText()},
-        {"RIFF", notRiffText()},
-        {"no fmt", noFmtChunkText()},
-        {"no data", noDataChunkText()},
-        {"channels", notStereoText(1)},
-        {"format", notPcmText("0003")},
-        {"bits", notBits8or16Text(24)},
-        {"byte rate", byteRateNotWholeFramesText(0)},
-        {"length", refusedLengthText()},
-        {"piece open", cannotOpenText("take001.wav")},
-        {"input reopen", cannotOpenText("take.wav")},
-        {"header write", headerWriteFailedText("take001.wav")},
-        {"copy", copyFailedText()},
-        {"path line", pathLine("take.wav")},
-        {"fmt length", fmtLengthLine(16)},
-        {"format lines", fmtReport(kTake)},
-        {"other length", otherLengthLine("LIST", 26)},
-        {"data length", dataLengthLine(4480560)},
-        {"full piece", progress("take.wav", "take000.wav", 0, 9, 10)},
-        {"last piece", progress("take.wav", "take002.wav", 20, 25, 5)},
-    };
-}
-
 std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -145,17 +109,17 @@ TEST_P(Manual, DiagnosticsQuoteEveryTextTheToolPrints) {
     const std::string path = std::string(WAVSLICE_MAN_DIR) + "/" + GetParam().path;
     const std::vector<std::string> lines = section(render(path), GetParam().diagnostics);
     ASSERT_FALSE(lines.empty()) << path << " has no section " << GetParam().diagnostics;
-    for (const Text& t : everyText()) {
-        EXPECT_TRUE(quoted(lines, t.text))
-            << path << ", " << GetParam().diagnostics << ": the " << t.name
-            << " text is not quoted as the tool prints it:\n"
-            << t.text;
+    for (const MessageExample& m : everyMessage()) {
+        if (!m.manual) {
+            continue;
+        }
+        EXPECT_TRUE(quoted(lines, m.text))
+            << path << ", " << GetParam().diagnostics << ": " << m.name << " " << m.example
+            << " is not quoted as the tool prints it:\n"
+            << m.text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, Manual, ::testing::ValuesIn(kPages),
-                         [](const ::testing::TestParamInfo<Page>& page) {
-                             return std::string(page.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Pages, Manual, ::testing::ValuesIn(kPages), caseName);
 
 }  // namespace

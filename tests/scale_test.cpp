@@ -56,9 +56,11 @@ TEST(ToolLargeFile, PositionsPastTwoAndThreeGiB) {
     }
 
     const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out, pathLine("big.wav") + fmtReport(kStereo16) +
-                         otherLengthLine("LIST", 2147483548) + otherLengthLine("JUNK", 1073741831) +
-                         otherLengthLine("PAD ", 4294967280u) + progressAtTen("big.wav", "big"));
+    EXPECT_EQ(r.out, expected::msgPathLine("big.wav") + expected::msgFmtReport(kStereo16) +
+                         expected::msgOtherChunkLength("LIST", 2147483548) +
+                         expected::msgOtherChunkLength("JUNK", 1073741831) +
+                         expected::msgOtherChunkLength("PAD ", 4294967280u) +
+                         progressAtTen("big.wav", "big"));
     EXPECT_EQ(r.err, reportErr(805));
     EXPECT_EQ(r.status, 0);
     expectFiles(dir.path(), piecesAtTen("big", data));
@@ -75,9 +77,9 @@ TEST(ToolLargeFile, DataSizeClaimingFourGiB) {
 
     const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
     EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) +
-                         progress("take.wav", "take000.wav", 0, 9, 10) +
-                         progress("take.wav", "take001.wav", 10, 19, 10));
-    EXPECT_EQ(r.err, reportErr(4294967295u) + copyFailedText());
+                         expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10) +
+                         expected::msgPieceDone("take.wav", "take001.wav", 10, 19, 10));
+    EXPECT_EQ(r.err, reportErr(4294967295u) + expected::msgDataWriteFailed());
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()),
               (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav", "take002.wav"}));
@@ -103,7 +105,7 @@ TEST(ToolManyPieces, NamesGrowPastThreeDigits) {
         char name[32];
         std::snprintf(name, sizeof name, "take%03d.wav", i);
         names.push_back(name);
-        lines += progress("take.wav", name, i, i, 1);
+        lines += expected::msgPieceDone("take.wav", name, i, i, 1);
         EXPECT_EQ(readFile(dir / name),
                   piece(kStereo16, data, std::size_t{32} * static_cast<unsigned>(i), 32))
             << name;
@@ -125,14 +127,14 @@ TEST(ToolManyChunks, HundredThousandChunksAheadOfTheData) {
         std::snprintf(id, sizeof id, "c%03d", i % 1000);
         const Bytes payload(static_cast<std::size_t>(i % 4), 'p');
         chunks += chunk(id, payload);
-        listed += otherLengthLine(id, static_cast<std::uint32_t>(payload.size()));
+        listed += expected::msgOtherChunkLength(id, static_cast<std::uint32_t>(payload.size()));
     }
     writeFile(dir / "take.wav",
               riff(chunk("fmt ", fmtPayload(kStereo16)) + chunks + chunk("data", data)));
 
     const ToolRun r = runTool(dir.path(), {"take.wav", "30"});
-    EXPECT_EQ(r.out, pathLine("take.wav") + fmtReport(kStereo16) + listed +
-                         progress("take.wav", "take000.wav", 0, 25, 25));
+    EXPECT_EQ(r.out, expected::msgPathLine("take.wav") + expected::msgFmtReport(kStereo16) +
+                         listed + expected::msgPieceDone("take.wav", "take000.wav", 0, 25, 25));
     EXPECT_EQ(r.err, reportErr(kTakeBytes));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, data, 0, kTakeWholeSeconds));

@@ -27,10 +27,7 @@ struct PlanCase {
     std::vector<Piece> pieces;
 };
 
-// Test names say enough; keep gtest from dumping the bytes.
-void PrintTo(const PlanCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(PlanCase)
 
 std::vector<PlanCase> planCases() {
     return {
@@ -92,7 +89,7 @@ TEST_P(SplitPlan, WritesExactPiecesAndAnnouncesThem) {
     Bytes lines;
     std::vector<std::string> names{"take.wav"};
     for (const Piece& p : c.pieces) {
-        lines += progress("take.wav", p.name, p.firstSecond, p.endSecond, p.seconds);
+        lines += expected::msgPieceDone("take.wav", p.name, p.firstSecond, p.endSecond, p.seconds);
         names.push_back(p.name);
         EXPECT_EQ(readFile(dir / p.name),
                   pieceHeader(kStereo16, p.length) + data.substr(p.start, p.length))
@@ -117,7 +114,7 @@ TEST(SplitPlanRefusal, PieceLengthBelowOneWritesNothing) {
         });
         EXPECT_EQ(got.result, -1);
         EXPECT_EQ(got.out, "");
-        EXPECT_EQ(got.err, refusedLengthText());
+        EXPECT_EQ(got.err, expected::msgPieceLengthRefused());
         EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
     }
 }
@@ -142,10 +139,7 @@ struct CopyCase {
     std::size_t copied;
 };
 
-// Test names say enough; keep gtest from dumping the bytes.
-void PrintTo(const CopyCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(CopyCase)
 
 class FrameCopy : public testing::TestWithParam<CopyCase> {};
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ struct CaseName {
     }
 };
 inline constexpr CaseName caseName{};
+
+// What gtest prints of a failing case: its name, which says enough, where the bytes of the
+// record would not. gtest looks for PrintTo beside the case's type, and a template there
+// would tie with gtest's own, so each table's type gets its own from this line.
+#define WAVSLICE_PRINT_BY_NAME(Case)                                        \
+    [[maybe_unused]] inline void PrintTo(const Case& c, std::ostream* os) { \
+        *os << c.name;                                                      \
+    }
 
 // --- Files ---------------------------------------------------------------------------------
 class TempDir {

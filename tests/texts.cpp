@@ -2,94 +2,98 @@
 
 #include <cstdio>
 
-Bytes usageText() {
+#include "text/messages.h"
+
+namespace expected {
+
+Bytes printUsage() {
     return T(
         "ステレオ wav ファイルから必要な部分を取り出す\n\n"
         "引数に <入力ファイル名> <一個の秒> を指定してください.\n\n"
         "例 : wavslice  in.wav 10\n");
 }
 
-Bytes inputOpenFailedText(const std::string& path) {
+Bytes msgInputOpenFailed(const std::string& path) {
     return " " + path + T("をオープンできません.\n");
 }
 
-Bytes cannotOpenText(const std::string& name) {
+Bytes msgCannotOpen(const std::string& name) {
     return name + T(" をオープンできません.\n");
 }
 
-Bytes headerWriteFailedText(const std::string& pieceName) {
+Bytes msgHeaderWriteFailed(const std::string& pieceName) {
     return T("ヘッダを書き込めません: ") + pieceName + "\n";
 }
 
-Bytes copyFailedText() {
+Bytes msgDataWriteFailed() {
     return T("wavDataWriteでエラー発生.\n");
 }
 
-Bytes refusedLengthText() {
+Bytes msgPieceLengthRefused() {
     return T("1秒以下の分割には対応しません.\n");
 }
 
-Bytes readFailedText(std::int64_t position) {
+Bytes msgRiffReadFailed(std::int64_t position) {
     return " " + std::to_string(position) + T(" で読み込み失敗.\n");
 }
 
-Bytes noWaveText() {
+Bytes msgNoWave() {
     return T("'WAVE' が無い.\n");
 }
 
-Bytes notRiffText() {
+Bytes msgNotRiff() {
     return T("'RIFF' フォーマットでない.\n");
 }
 
-Bytes noFmtChunkText() {
+Bytes msgNoFmtChunk() {
     return T("'fmt ' チャンクが無い.\n");
 }
 
-Bytes noDataChunkText() {
+Bytes msgNoDataChunk() {
     return T("'data' チャンクが無い.\n");
 }
 
-Bytes notStereoText(unsigned channels) {
+Bytes msgNotStereo(unsigned channels) {
     return T(
         "\nこのプログラムはステレオのファイルを対象とします.\n"
         "このwavファイルのチャンネル数は " +
         std::to_string(channels) + " です．\n");
 }
 
-Bytes notPcmText(const std::string& hexTag) {
+Bytes msgNotPcm(const std::string& hexTag) {
     return T(
         "\nこのプログラムは無圧縮PCMのみを対象とします.\n"
         "このwavファイルの形式は " +
         hexTag + " です．\n");
 }
 
-Bytes notBits8or16Text(unsigned bitsPerSample) {
+Bytes msgNotBits8or16(unsigned bitsPerSample) {
     return T(
         "\nこのプログラムは8/16ビットサンプリングされたものを対象とします\n"
         "このwavファイルの bits/secは " +
         std::to_string(bitsPerSample) + " です．\n");
 }
 
-Bytes byteRateNotWholeFramesText(std::uint32_t bytesPerSecond) {
+Bytes msgByteRateNotWholeFrames(std::uint32_t bytesPerSecond) {
     return T(
         "\nこのプログラムはバイト数 / 秒がフレームの整数倍のものを対象とします.\n"
         "このwavファイルのバイト数 / 秒は " +
         std::to_string(bytesPerSecond) + " です．\n");
 }
 
-Bytes fmtLengthLine(std::uint32_t size) {
+Bytes msgFmtLength(std::uint32_t size) {
     return T("\"fmt \"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
 
-Bytes dataLengthLine(std::uint32_t size) {
+Bytes msgDataLength(std::uint32_t size) {
     return T("\n\"data\" の長さ: " + std::to_string(size) + " [bytes]\n");
 }
 
-Bytes otherLengthLine(const Bytes& name, std::uint32_t size) {
+Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size) {
     return "\"" + name + T("\"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
 
-Bytes fmtReport(const Fmt& f) {
+Bytes msgFmtReport(const Fmt& f) {
     return T("             データ形式: " + std::to_string(f.formatTag) + " (1 = PCM)\n" +
              "           チャンネル数: " + std::to_string(f.channels) + "\n" +
              "     サンプリング周波数: " + std::to_string(f.sampleRate) + " [Hz]\n" +
@@ -98,44 +102,23 @@ Bytes fmtReport(const Fmt& f) {
              "    ビット数 / サンプル: " + std::to_string(f.bitsPerSample) + " [bits/sample]\n");
 }
 
-Bytes pathLine(const std::string& input) {
+Bytes msgPathLine(const std::string& input) {
     return "\n" + input + " :\n";
 }
 
-Bytes reportOut(const std::string& input, const Fmt& f) {
-    return pathLine(input) + fmtReport(f) + otherLengthLine("LIST", 26);
-}
-
-Bytes reportErr(std::uint32_t dataBytes) {
-    return fmtLengthLine(16) + dataLengthLine(dataBytes);
-}
-
-Bytes progress(const std::string& input, const std::string& piece, int first, int end,
-               int seconds) {
+Bytes msgPieceDone(const std::string& input, const std::string& piece, int first, int end,
+                   int seconds) {
     char range[64];
     std::snprintf(range, sizeof range, "%3d - %3d (%dsec).", first, end, seconds);
     return "\n" + input + T(" を ") + piece + T("へ変換しました, ") + range;
 }
 
-Bytes progressAtTen(const std::string& input, const std::string& base) {
-    return progress(input, base + "000.wav", 0, 9, 10) +
-           progress(input, base + "001.wav", 10, 19, 10) +
-           progress(input, base + "002.wav", 20, 25, 5);
-}
-
-Bytes mergedCutFailingAtSecondPiece(const std::string& base) {
-    const std::string input = base + ".wav";
-    return pathLine(input) + fmtLengthLine(16) + fmtReport(kStereo16) +
-           otherLengthLine("LIST", 26) + dataLengthLine(kTakeBytes) +
-           progress(input, base + "000.wav", 0, 9, 10) + cannotOpenText(base + "001.wav");
-}
-
-Bytes dropTitleText() {
+Bytes msgDropTitle() {
     return T("wavslice-drop " WAVSLICE_VERSION
              "\nドロップした WAV ファイルを、指定した秒数ごとに切り分けます.\n");
 }
 
-Bytes dropHowToText() {
+Bytes msgDropHowTo() {
     return T(
         "\nこのプログラムのアイコンに WAV ファイルをドロップしてください.\n"
         "切り分けたファイルは、元のファイルと同じフォルダにできます.\n\n"
@@ -146,57 +129,201 @@ Bytes dropHowToText() {
         "例 : wavslice.exe in.wav 10\n");
 }
 
-Bytes dropListText(const std::vector<std::string>& paths) {
-    Bytes list = T("\nファイル (" + std::to_string(paths.size()) + " 個):\n");
-    for (const auto& path : paths) {
-        list += "  " + path + "\n";
-    }
-    return list;
-}
-
-Bytes dropAskText() {
+Bytes msgDropAskSeconds() {
     return T(
         "\n何秒ごとに切り分けますか. 1 から 2147483647 までの数で入力してください.\n"
         "秒数: ");
 }
 
-Bytes dropNoSecondsText() {
+Bytes msgDropNoSeconds() {
     return T("秒数が入力されていません.\n");
 }
 
-Bytes dropNotDigitsText() {
+Bytes msgDropNotDigits() {
     return T("数字だけで入力してください.\n");
 }
 
-Bytes dropOutOfRangeText() {
+Bytes msgDropSecondsOutOfRange() {
     return T("1 から 2147483647 までの秒数を入力してください.\n");
 }
 
-Bytes dropNoAnswerText() {
+Bytes msgDropNoAnswer() {
     return T("\n秒数が入力されなかったので、何も切り分けずに終わります.\n");
 }
 
-Bytes dropFileStartText(int index, int count, const std::string& path) {
+Bytes msgDropFileStart(int index, int count, const std::string& path) {
     return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + path + "\n";
 }
 
-Bytes dropFolderTooLongText(const std::string& folder) {
+Bytes msgDropFolderTooLong(const std::string& folder) {
     return T("フォルダのパスが長すぎるため、切り分けられません: ") + folder + "\n";
 }
 
-Bytes dropSummaryText(int count, const std::vector<std::string>& failed) {
-    const int cut = count - static_cast<int>(failed.size());
-    Bytes summary = T("\n" + std::to_string(count) + " 個のファイルのうち " + std::to_string(cut) +
-                      " 個を切り分けました.\n");
+Bytes msgDropPressAKey() {
+    return T("\n何かキーを押すと閉じます");
+}
+
+Bytes msgDropFileCount(int count) {
+    return T("\nファイル (" + std::to_string(count) + " 個):\n");
+}
+
+Bytes msgDropListedFile(const std::string& path) {
+    return "  " + path + "\n";
+}
+
+Bytes msgDropSummary(int count, int cut) {
+    return T("\n" + std::to_string(count) + " 個のファイルのうち " + std::to_string(cut) +
+             " 個を切り分けました.\n");
+}
+
+Bytes msgDropFailedHead() {
+    return T("切り分けられなかったファイル:\n");
+}
+
+Bytes msgDropFailedFile(const std::string& path) {
+    return "  " + path + "\n";
+}
+
+Bytes msgLineEnd() {
+    return "\n";
+}
+
+}  // namespace expected
+
+namespace {
+
+// The examples the manual pages use: the 25.4-second take of the README, cut at 10 seconds.
+constexpr Fmt kTake{1, 2, 44100, 176400, 4, 16};
+
+const unsigned char* chunkId(const char* id) {
+    return reinterpret_cast<const unsigned char*>(id);
+}
+
+}  // namespace
+
+const std::vector<MessageExample>& everyMessage() {
+    constexpr Stream out = Stream::Out;
+    constexpr Stream err = Stream::Err;
+    const std::string dropped = "C:\\rec\\take.wav";
+    static const std::vector<MessageExample> examples = {
+        {"printUsage", "", [] { ::printUsage(); }, expected::printUsage(), err, true},
+        {"msgInputOpenFailed", "", [] { ::msgInputOpenFailed("take.wav"); },
+         expected::msgInputOpenFailed("take.wav"), err, true},
+        {"msgPathLine", "", [] { ::msgPathLine("take.wav"); }, expected::msgPathLine("take.wav"),
+         out, true},
+        {"msgRiffReadFailed", "", [] { ::msgRiffReadFailed(0); }, expected::msgRiffReadFailed(0),
+         err, true},
+        {"msgNoWave", "", [] { ::msgNoWave(); }, expected::msgNoWave(), err, true},
+        {"msgNotRiff", "", [] { ::msgNotRiff(); }, expected::msgNotRiff(), err, true},
+        {"msgFmtLength", "", [] { ::msgFmtLength(16); }, expected::msgFmtLength(16), err, true},
+        {"msgDataLength", "", [] { ::msgDataLength(4480560); }, expected::msgDataLength(4480560),
+         err, true},
+        {"msgOtherChunkLength", "", [] { ::msgOtherChunkLength(chunkId("LIST"), 26); },
+         expected::msgOtherChunkLength("LIST", 26), out, true},
+        {"msgOtherChunkLength", "Unprintable",
+         [] { ::msgOtherChunkLength(chunkId("\x1b[\x7f\xff"), 4294967295u); },
+         expected::msgOtherChunkLength("?[??", 4294967295u), out, false},
+        {"msgFmtReport", "",
+         [] {
+             ::msgFmtReport(kTake.formatTag, kTake.channels, kTake.sampleRate, kTake.bytesPerSecond,
+                            kTake.blockAlign, kTake.bitsPerSample);
+         },
+         expected::msgFmtReport(kTake), out, true},
+        {"msgNotStereo", "", [] { ::msgNotStereo(1); }, expected::msgNotStereo(1), err, true},
+        {"msgNotPcm", "", [] { ::msgNotPcm(3); }, expected::msgNotPcm("0003"), err, true},
+        {"msgNotBits8or16", "", [] { ::msgNotBits8or16(24); }, expected::msgNotBits8or16(24), err,
+         true},
+        {"msgByteRateNotWholeFrames", "", [] { ::msgByteRateNotWholeFrames(0); },
+         expected::msgByteRateNotWholeFrames(0), err, true},
+        {"msgNoFmtChunk", "", [] { ::msgNoFmtChunk(); }, expected::msgNoFmtChunk(), err, true},
+        {"msgNoDataChunk", "", [] { ::msgNoDataChunk(); }, expected::msgNoDataChunk(), err, true},
+        {"msgPieceLengthRefused", "", [] { ::msgPieceLengthRefused(); },
+         expected::msgPieceLengthRefused(), err, true},
+        {"msgPieceDone", "Full", [] { ::msgPieceDone("take.wav", "take000.wav", 0, 9, 10); },
+         expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10), out, true},
+        {"msgPieceDone", "Last", [] { ::msgPieceDone("take.wav", "take002.wav", 20, 25, 5); },
+         expected::msgPieceDone("take.wav", "take002.wav", 20, 25, 5), out, true},
+        {"msgCannotOpen", "Piece", [] { ::msgCannotOpen("take001.wav"); },
+         expected::msgCannotOpen("take001.wav"), err, true},
+        {"msgCannotOpen", "Input", [] { ::msgCannotOpen("take.wav"); },
+         expected::msgCannotOpen("take.wav"), err, true},
+        {"msgHeaderWriteFailed", "", [] { ::msgHeaderWriteFailed("take001.wav"); },
+         expected::msgHeaderWriteFailed("take001.wav"), err, true},
+        {"msgDataWriteFailed", "", [] { ::msgDataWriteFailed(); }, expected::msgDataWriteFailed(),
+         err, true},
+        {"msgDropTitle", "", [] { ::msgDropTitle(WAVSLICE_VERSION); }, expected::msgDropTitle(),
+         out, false},
+        {"msgDropHowTo", "", [] { ::msgDropHowTo(); }, expected::msgDropHowTo(), out, false},
+        {"msgDropFileCount", "", [] { ::msgDropFileCount(2); }, expected::msgDropFileCount(2), out,
+         false},
+        {"msgDropListedFile", "", [dropped] { ::msgDropListedFile(dropped.c_str()); },
+         expected::msgDropListedFile(dropped), out, false},
+        {"msgDropAskSeconds", "", [] { ::msgDropAskSeconds(); }, expected::msgDropAskSeconds(), out,
+         false},
+        {"msgDropNoSeconds", "", [] { ::msgDropNoSeconds(); }, expected::msgDropNoSeconds(), out,
+         false},
+        {"msgDropNotDigits", "", [] { ::msgDropNotDigits(); }, expected::msgDropNotDigits(), out,
+         false},
+        {"msgDropSecondsOutOfRange", "", [] { ::msgDropSecondsOutOfRange(); },
+         expected::msgDropSecondsOutOfRange(), out, false},
+        {"msgDropNoAnswer", "", [] { ::msgDropNoAnswer(); }, expected::msgDropNoAnswer(), out,
+         false},
+        {"msgDropFileStart", "", [dropped] { ::msgDropFileStart(1, 2, dropped.c_str()); },
+         expected::msgDropFileStart(1, 2, dropped), out, false},
+        {"msgDropFolderTooLong", "", [] { ::msgDropFolderTooLong("C:\\rec"); },
+         expected::msgDropFolderTooLong("C:\\rec"), err, false},
+        {"msgDropSummary", "", [] { ::msgDropSummary(2, 1); }, expected::msgDropSummary(2, 1), out,
+         false},
+        {"msgDropFailedHead", "", [] { ::msgDropFailedHead(); }, expected::msgDropFailedHead(), out,
+         false},
+        {"msgDropFailedFile", "", [dropped] { ::msgDropFailedFile(dropped.c_str()); },
+         expected::msgDropFailedFile(dropped), out, false},
+        {"msgDropPressAKey", "", [] { ::msgDropPressAKey(); }, expected::msgDropPressAKey(), out,
+         false},
+        {"msgLineEnd", "", [] { ::msgLineEnd(); }, expected::msgLineEnd(), out, false},
+    };
+    return examples;
+}
+
+Bytes reportOut(const std::string& input, const Fmt& f) {
+    return expected::msgPathLine(input) + expected::msgFmtReport(f) +
+           expected::msgOtherChunkLength("LIST", 26);
+}
+
+Bytes reportErr(std::uint32_t dataBytes) {
+    return expected::msgFmtLength(16) + expected::msgDataLength(dataBytes);
+}
+
+Bytes progressAtTen(const std::string& input, const std::string& base) {
+    return expected::msgPieceDone(input, base + "000.wav", 0, 9, 10) +
+           expected::msgPieceDone(input, base + "001.wav", 10, 19, 10) +
+           expected::msgPieceDone(input, base + "002.wav", 20, 25, 5);
+}
+
+Bytes mergedCutFailingAtSecondPiece(const std::string& base) {
+    const std::string input = base + ".wav";
+    return expected::msgPathLine(input) + expected::msgFmtLength(16) +
+           expected::msgFmtReport(kStereo16) + expected::msgOtherChunkLength("LIST", 26) +
+           expected::msgDataLength(kTakeBytes) +
+           expected::msgPieceDone(input, base + "000.wav", 0, 9, 10) +
+           expected::msgCannotOpen(base + "001.wav");
+}
+
+Bytes dropList(const std::vector<std::string>& paths) {
+    Bytes list = expected::msgDropFileCount(static_cast<int>(paths.size()));
+    for (const auto& path : paths) {
+        list += expected::msgDropListedFile(path);
+    }
+    return list;
+}
+
+Bytes dropSummary(int count, const std::vector<std::string>& failed) {
+    Bytes summary = expected::msgDropSummary(count, count - static_cast<int>(failed.size()));
     if (!failed.empty()) {
-        summary += T("切り分けられなかったファイル:\n");
+        summary += expected::msgDropFailedHead();
         for (const auto& path : failed) {
-            summary += "  " + path + "\n";
+            summary += expected::msgDropFailedFile(path);
         }
     }
     return summary;
-}
-
-Bytes dropPressAKeyText() {
-    return T("\n何かキーを押すと閉じます");
 }

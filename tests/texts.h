@@ -1,68 +1,104 @@
 // The tool's texts as the tests expect them, in this build's character set: one spelling
-// for the unit, end-to-end and Windows tests alike.
+// for the unit, end-to-end and Windows tests alike. Each message is spelled out here under
+// the name of the function that prints it (text/messages.h), and everyMessage() lists one
+// example of each, for the tests that compare the two and for the manual check.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support.h"
 
-// --- Messages --------------------------------------------------------------------------------
-Bytes usageText();
-// The header reader's: the input cannot be opened.
-Bytes inputOpenFailedText(const std::string& path);
-// The piece writer's: a piece, or the input for a piece, cannot be opened.
-Bytes cannotOpenText(const std::string& name);
-Bytes headerWriteFailedText(const std::string& pieceName);
-Bytes copyFailedText();
-Bytes refusedLengthText();
-Bytes readFailedText(std::int64_t position);
-Bytes noWaveText();
-Bytes notRiffText();
-Bytes noFmtChunkText();
-Bytes noDataChunkText();
-Bytes notStereoText(unsigned channels);
-Bytes notPcmText(const std::string& hexTag);
-Bytes notBits8or16Text(unsigned bitsPerSample);
-Bytes byteRateNotWholeFramesText(std::uint32_t bytesPerSecond);
+namespace expected {
 
-// --- The report --------------------------------------------------------------------------------
+// --- The command line and the header reader ------------------------------------------------
+Bytes printUsage();
+Bytes msgInputOpenFailed(const std::string& path);
 // The report's first lines: an empty one, then the input's path.
-Bytes pathLine(const std::string& input);
-Bytes fmtLengthLine(std::uint32_t size);
-Bytes dataLengthLine(std::uint32_t size);
+Bytes msgPathLine(const std::string& input);
+Bytes msgRiffReadFailed(std::int64_t position);
+Bytes msgNoWave();
+Bytes msgNotRiff();
+Bytes msgFmtLength(std::uint32_t size);
+Bytes msgDataLength(std::uint32_t size);
 // `name`: the chunk's id as printed, every byte outside printable ASCII shown as '?'.
-Bytes otherLengthLine(const Bytes& name, std::uint32_t size);
+Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size);
 // The six lines on a "fmt " payload.
-Bytes fmtReport(const Fmt& f);
+Bytes msgFmtReport(const Fmt& f);
+Bytes msgNotStereo(unsigned channels);
+// `hexTag`: the format tag as four upper-case hexadecimal digits.
+Bytes msgNotPcm(const std::string& hexTag);
+Bytes msgNotBits8or16(unsigned bitsPerSample);
+Bytes msgByteRateNotWholeFrames(std::uint32_t bytesPerSecond);
+Bytes msgNoFmtChunk();
+Bytes msgNoDataChunk();
+
+// --- The splitter ----------------------------------------------------------------------------
+Bytes msgPieceLengthRefused();
+Bytes msgPieceDone(const std::string& input, const std::string& piece, int first, int end,
+                   int seconds);
+// A piece, or the input for a piece, cannot be opened.
+Bytes msgCannotOpen(const std::string& name);
+Bytes msgHeaderWriteFailed(const std::string& pieceName);
+Bytes msgDataWriteFailed();
+
+// --- The drop program ------------------------------------------------------------------------
+// Paths as printed.
+Bytes msgDropTitle();
+Bytes msgDropHowTo();
+Bytes msgDropFileCount(int count);
+Bytes msgDropListedFile(const std::string& path);
+// The question, which ends on the line where the answer is typed.
+Bytes msgDropAskSeconds();
+Bytes msgDropNoSeconds();
+Bytes msgDropNotDigits();
+Bytes msgDropSecondsOutOfRange();
+Bytes msgDropNoAnswer();
+Bytes msgDropFileStart(int index, int count, const std::string& path);
+Bytes msgDropFolderTooLong(const std::string& folder);
+Bytes msgDropSummary(int count, int cut);
+Bytes msgDropFailedHead();
+Bytes msgDropFailedFile(const std::string& path);
+Bytes msgDropPressAKey();
+Bytes msgLineEnd();
+
+}  // namespace expected
+
+// --- Every message, once -----------------------------------------------------------------------
+enum class Stream { Out, Err };
+
+// One example of a message: the product's function called with some values, and what it
+// must print then, on which stream. `name` is the function's name, as text/messages.h
+// declares it; `manual` says whether the manual pages quote the example (the drop
+// program's texts are in its readme instead).
+struct MessageExample {
+    const char* name;
+    const char* example;
+    std::function<void()> print;
+    Bytes text;
+    Stream stream;
+    bool manual;
+};
+WAVSLICE_PRINT_BY_NAME(MessageExample)
+
+// A new message joins here, or the test that compares this list with text/messages.h fails.
+const std::vector<MessageExample>& everyMessage();
+
+// --- Runs of the tool --------------------------------------------------------------------------
 // What the report prints on standard output and standard error for a simpleWav file.
 Bytes reportOut(const std::string& input, const Fmt& f);
 Bytes reportErr(std::uint32_t dataBytes);
-
-// --- Progress ------------------------------------------------------------------------------------
-Bytes progress(const std::string& input, const std::string& piece, int first, int end, int seconds);
 // The three lines of a 25-second take cut at 10 seconds into pieces named after `base`.
 Bytes progressAtTen(const std::string& input, const std::string& base);
 // Both streams in one file, in the order printed, of that cut of the take (takeData) named
 // `base`.wav (as printed) when the second piece cannot be created.
 Bytes mergedCutFailingAtSecondPiece(const std::string& base);
 
-// --- The drop program ------------------------------------------------------------------------
-// Paths as printed.
-Bytes dropTitleText();
-Bytes dropHowToText();
+// --- Runs of the drop program ----------------------------------------------------------------
 // The list of the files given, as shown before the question.
-Bytes dropListText(const std::vector<std::string>& paths);
-// The question, which ends on the line where the answer is typed.
-Bytes dropAskText();
-Bytes dropNoSecondsText();
-Bytes dropNotDigitsText();
-Bytes dropOutOfRangeText();
-Bytes dropNoAnswerText();
-Bytes dropFileStartText(int index, int count, const std::string& path);
-Bytes dropFolderTooLongText(const std::string& folder);
+Bytes dropList(const std::vector<std::string>& paths);
 // The summary: how many of `count` files were cut, and the ones that were not.
-Bytes dropSummaryText(int count, const std::vector<std::string>& failed);
-Bytes dropPressAKeyText();
+Bytes dropSummary(int count, const std::vector<std::string>& failed);

@@ -112,10 +112,6 @@ Bytes replaceAll(Bytes s, const std::string& mark, const std::string& with) {
     return s;
 }
 
-void PrintTo(const ToolCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,35 +185,41 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
     const Files justTake{{"take.wav", simpleWav(kStereo16, data)}};
     const Fmt mono{1, 1, 8, 16, 2, 16};
     std::vector<ToolCase> all{
-        {"UsageWithOneArgument", justTake, {"take.wav"}, "", usageText(), 255, {}},
+        {"UsageWithOneArgument", justTake, {"take.wav"}, "", expected::printUsage(), 255, {}},
         {"MissingInput",
          {},
          {"missing.wav", "10"},
          "",
-         inputOpenFailedText("missing.wav"),
+         expected::msgInputOpenFailed("missing.wav"),
          255,
          {}},
-        {"DirectoryAsInput", {{"d/", ""}}, {"d", "10"}, "", inputOpenFailedText("d"), 255, {}},
+        {"DirectoryAsInput",
+         {{"d/", ""}},
+         {"d", "10"},
+         "",
+         expected::msgInputOpenFailed("d"),
+         255,
+         {}},
         {"NotStereo",
          {{"mono.wav", simpleWav(mono, data)}},
          {"mono.wav", "10"},
-         pathLine("mono.wav") + fmtReport(mono),
-         fmtLengthLine(16) + notStereoText(1),
+         expected::msgPathLine("mono.wav") + expected::msgFmtReport(mono),
+         expected::msgFmtLength(16) + expected::msgNotStereo(1),
          255,
          {}},
         {"PieceLengthZero",
          justTake,
          {"take.wav", "0"},
          reportOut("take.wav", kStereo16),
-         reportErr(kTakeBytes) + refusedLengthText(),
+         reportErr(kTakeBytes) + expected::msgPieceLengthRefused(),
          255,
          {}},
         // The zero byte after an odd chunk, as RIFF writers put it.
         {"PaddedOddChunkBeforeData",
          {{"take.wav", paddedWav(kStereo16, data)}},
          {"take.wav", "10"},
-         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("inst", 7) +
-             progressAtTen("take.wav", "take"),
+         expected::msgPathLine("take.wav") + expected::msgFmtReport(kStereo16) +
+             expected::msgOtherChunkLength("inst", 7) + progressAtTen("take.wav", "take"),
          reportErr(kTakeBytes),
          0,
          piecesAtTen("take", data)},
@@ -228,9 +230,9 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
            riff(chunk("fmt ", fmtPayload(kStereo16)) + chunk("\x1b[8m", "") + chunk("\x1b[2J", "") +
                 chunk("\x95\x5C\x7F\xFF", "") + chunk("data", data))}},
          {"take.wav", "10"},
-         pathLine("take.wav") + fmtReport(kStereo16) + otherLengthLine("?[8m", 0) +
-             otherLengthLine("?[2J", 0) + otherLengthLine("?\\??", 0) +
-             progressAtTen("take.wav", "take"),
+         expected::msgPathLine("take.wav") + expected::msgFmtReport(kStereo16) +
+             expected::msgOtherChunkLength("?[8m", 0) + expected::msgOtherChunkLength("?[2J", 0) +
+             expected::msgOtherChunkLength("?\\??", 0) + progressAtTen("take.wav", "take"),
          reportErr(kTakeBytes),
          0,
          piecesAtTen("take", data)},

@@ -63,8 +63,7 @@ struct ToolCase {
     std::function<void()> inChild{};  // as for runTool, run in the run directory
 };
 
-// Test names say enough; keep gtest from dumping the bytes.
-void PrintTo(const ToolCase& c, std::ostream* os);
+WAVSLICE_PRINT_BY_NAME(ToolCase)
 
 // What differs between the systems the tool runs on: how it is given the run directory, and
 // what reaches a file of the bytes it prints.

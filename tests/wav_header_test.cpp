@@ -34,10 +34,7 @@ struct ReadCase {
     Fmt fmt = kStereo16;
 };
 
-// Test names say enough; keep gtest from dumping the bytes.
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
+WAVSLICE_PRINT_BY_NAME(ReadCase)
 
 std::vector<ReadCase> readCases() {
     const Bytes data = samples(40);
@@ -57,7 +54,7 @@ std::vector<ReadCase> readCases() {
         f.bytesPerSecond = 16;
         f.blockAlign = 2;
     });
-    const Bytes report = fmtReport(kStereo16);
+    const Bytes report = expected::msgFmtReport(kStereo16);
     const Bytes ok = fmtChunk() + chunk("data", data);
 
     // Header "\x10\x00ab": its first two bytes complete a 14-byte "fmt " as 16 bits.
@@ -65,80 +62,93 @@ std::vector<ReadCase> readCases() {
     const Bytes odd = Bytes("\x10\x00", 2) + "ab";
 
     return {
-        {"EmptyFile", "", -1, "", readFailedText(0)},
-        {"ShortRiffHeader", Bytes("RIFF\x04\0\0\0WAV", 11), -1, "", readFailedText(11)},
-        {"NotWave", riff(ok, "RIFF", "AVI "), -1, "", noWaveText()},
-        {"NotRiff", riff(ok, "RIFX", "WAVE"), -1, "", notRiffText()},
-        {"NeitherOnlyWaveIsReported", riff(ok, "RIFX", "AVI "), -1, "", noWaveText()},
-        {"IdsAreCaseSensitive", riff(ok, "riff", "WAVE"), -1, "", notRiffText()},
-        {"Mono", riff(fmtChunk(mono) + chunk("data", data)), -1, fmtReport(mono),
-         fmtLengthLine(16) + notStereoText(1)},
-        {"Float", riff(fmtChunk(float32) + chunk("data", data)), -1, fmtReport(float32),
-         fmtLengthLine(16) + notPcmText("0003")},
+        {"EmptyFile", "", -1, "", expected::msgRiffReadFailed(0)},
+        {"ShortRiffHeader", Bytes("RIFF\x04\0\0\0WAV", 11), -1, "",
+         expected::msgRiffReadFailed(11)},
+        {"NotWave", riff(ok, "RIFF", "AVI "), -1, "", expected::msgNoWave()},
+        {"NotRiff", riff(ok, "RIFX", "WAVE"), -1, "", expected::msgNotRiff()},
+        {"NeitherOnlyWaveIsReported", riff(ok, "RIFX", "AVI "), -1, "", expected::msgNoWave()},
+        {"IdsAreCaseSensitive", riff(ok, "riff", "WAVE"), -1, "", expected::msgNotRiff()},
+        {"Mono", riff(fmtChunk(mono) + chunk("data", data)), -1, expected::msgFmtReport(mono),
+         expected::msgFmtLength(16) + expected::msgNotStereo(1)},
+        {"Float", riff(fmtChunk(float32) + chunk("data", data)), -1,
+         expected::msgFmtReport(float32), expected::msgFmtLength(16) + expected::msgNotPcm("0003")},
         // Channels are judged before the format: a mono float file hears about stereo.
-        {"MonoFloat", riff(fmtChunk(monoFloat) + chunk("data", data)), -1, fmtReport(monoFloat),
-         fmtLengthLine(16) + notStereoText(1)},
+        {"MonoFloat", riff(fmtChunk(monoFloat) + chunk("data", data)), -1,
+         expected::msgFmtReport(monoFloat), expected::msgFmtLength(16) + expected::msgNotStereo(1)},
         {"Extensible",
          riff(chunk("fmt ", fmtPayload(extensible) + samples(24)) + chunk("data", data)), -1,
-         fmtReport(extensible), fmtLengthLine(40) + notPcmText("FFFE")},
-        {"Pcm24", riff(fmtChunk(pcm24) + chunk("data", data)), -1, fmtReport(pcm24),
-         fmtLengthLine(16) + notBits8or16Text(24)},
-        {"ZeroByteRate", riff(fmtChunk(zeroRate) + chunk("data", data)), -1, fmtReport(zeroRate),
-         fmtLengthLine(16) + byteRateNotWholeFramesText(0)},
+         expected::msgFmtReport(extensible),
+         expected::msgFmtLength(40) + expected::msgNotPcm("FFFE")},
+        {"Pcm24", riff(fmtChunk(pcm24) + chunk("data", data)), -1, expected::msgFmtReport(pcm24),
+         expected::msgFmtLength(16) + expected::msgNotBits8or16(24)},
+        {"ZeroByteRate", riff(fmtChunk(zeroRate) + chunk("data", data)), -1,
+         expected::msgFmtReport(zeroRate),
+         expected::msgFmtLength(16) + expected::msgByteRateNotWholeFrames(0)},
         {"ByteRateNotWholeFrames", riff(fmtChunk(halfFrameRate) + chunk("data", data)), -1,
-         fmtReport(halfFrameRate), fmtLengthLine(16) + byteRateNotWholeFramesText(34)},
+         expected::msgFmtReport(halfFrameRate),
+         expected::msgFmtLength(16) + expected::msgByteRateNotWholeFrames(34)},
         // The refusal comes right after the chunk that caused it: the walk goes no further.
         {"RefusalStopsTheWalk", riff(chunk("LIST", list26) + fmtChunk(mono) + chunk("data", data)),
-         -1, otherLengthLine("LIST", 26) + fmtReport(mono), fmtLengthLine(16) + notStereoText(1)},
+         -1, expected::msgOtherChunkLength("LIST", 26) + expected::msgFmtReport(mono),
+         expected::msgFmtLength(16) + expected::msgNotStereo(1)},
         {"ListBeforeData", riff(fmtChunk() + chunk("LIST", list26) + chunk("data", data)), 0,
-         report + otherLengthLine("LIST", 26), fmtLengthLine(16) + dataLengthLine(40), 40,
-         12 + 24 + 34 + 8},
-        {"Stereo8", riff(fmtChunk(stereo8) + chunk("data", data)), 0, fmtReport(stereo8),
-         fmtLengthLine(16) + dataLengthLine(40), 40, 12 + 24 + 8, stereo8},
+         report + expected::msgOtherChunkLength("LIST", 26),
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 34 + 8},
+        {"Stereo8", riff(fmtChunk(stereo8) + chunk("data", data)), 0,
+         expected::msgFmtReport(stereo8), expected::msgFmtLength(16) + expected::msgDataLength(40),
+         40, 12 + 24 + 8, stereo8},
         {"DataBeforeFmt", riff(chunk("data", data) + fmtChunk()), 0, report,
-         dataLengthLine(40) + fmtLengthLine(16), 40, 20},
+         expected::msgDataLength(40) + expected::msgFmtLength(16), 40, 20},
         {"ChunksAfterDataAreListed",
          riff(fmtChunk() + chunk("data", data) + chunk("id3 ", "abcde") + chunk("junk", "")), 0,
-         report + otherLengthLine("id3 ", 5) + otherLengthLine("junk", 0),
-         fmtLengthLine(16) + dataLengthLine(40), 40, 12 + 24 + 8},
+         report + expected::msgOtherChunkLength("id3 ", 5) +
+             expected::msgOtherChunkLength("junk", 0),
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 8},
         // The zero byte that writers put after an odd payload is skipped; a file written
         // without it reads as before, its next header following the payload at once.
         {"PaddedOddChunkBeforeData",
          riff(fmtChunk() + chunk("inst", "abcdefg") + Bytes(1, '\0') + chunk("data", data)), 0,
-         report + otherLengthLine("inst", 7), fmtLengthLine(16) + dataLengthLine(40), 40,
-         12 + 24 + 16 + 8},
+         report + expected::msgOtherChunkLength("inst", 7),
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 16 + 8},
         {"OddChunkWithoutPad", riff(fmtChunk() + chunk("LIST", "abc") + chunk("data", data)), 0,
-         report + otherLengthLine("LIST", 3), fmtLengthLine(16) + dataLengthLine(40), 40,
-         12 + 24 + 11 + 8},
+         report + expected::msgOtherChunkLength("LIST", 3),
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 11 + 8},
         {"PaddedOddChunkLast", riff(ok + chunk("LIST", "abc") + Bytes(1, '\0')), 0,
-         report + otherLengthLine("LIST", 3), fmtLengthLine(16) + dataLengthLine(40), 40,
-         12 + 24 + 8},
+         report + expected::msgOtherChunkLength("LIST", 3),
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 8},
         {"PaddedOddDataThenList",
          riff(fmtChunk() + chunk("data", samples(41)) + Bytes(1, '\0') + chunk("LIST", list26)), 0,
-         report + otherLengthLine("LIST", 26), fmtLengthLine(16) + dataLengthLine(41), 41,
-         12 + 24 + 8},
+         report + expected::msgOtherChunkLength("LIST", 26),
+         expected::msgFmtLength(16) + expected::msgDataLength(41), 41, 12 + 24 + 8},
         {"Fmt18ResumesAfter18",
          riff(chunk("fmt ", fmtPayload(kStereo16) + Bytes(2, '\0')) + chunk("data", data)), 0,
-         report, fmtLengthLine(18) + dataLengthLine(40), 40, 12 + 26 + 8},
+         report, expected::msgFmtLength(18) + expected::msgDataLength(40), 40, 12 + 26 + 8},
         {"Fmt14IsReadAs16AndResumesAfter14", riff(fmt14 + chunk(odd, "") + chunk("data", data)), 0,
-         report + otherLengthLine("??ab", 0), fmtLengthLine(14) + dataLengthLine(40), 40,
-         12 + 22 + 8 + 8},
+         report + expected::msgOtherChunkLength("??ab", 0),
+         expected::msgFmtLength(14) + expected::msgDataLength(40), 40, 12 + 22 + 8 + 8},
         {"FmtPayloadTruncatedFailsSilently", riff(chunkHeader("fmt ", 16) + samples(10)), -1, "",
-         fmtLengthLine(16)},
-        {"NoChunks", riff(""), -1, "", noFmtChunkText()},
-        {"NoFmt", riff(chunk("data", data)), -1, "", dataLengthLine(40) + noFmtChunkText()},
+         expected::msgFmtLength(16)},
+        {"NoChunks", riff(""), -1, "", expected::msgNoFmtChunk()},
+        {"NoFmt", riff(chunk("data", data)), -1, "",
+         expected::msgDataLength(40) + expected::msgNoFmtChunk()},
         {"NoData", riff(fmtChunk() + chunk("LIST", list26)), -1,
-         report + otherLengthLine("LIST", 26), fmtLengthLine(16) + noDataChunkText()},
+         report + expected::msgOtherChunkLength("LIST", 26),
+         expected::msgFmtLength(16) + expected::msgNoDataChunk()},
         // Sizes print unsigned; a size past the end ends the walk without wrapping back.
         {"HugeChunkEndsTheWalk",
          riff(fmtChunk() + chunkHeader("JUNK", 0xFFFFFFFFu) + chunk("data", data)), -1,
-         report + otherLengthLine("JUNK", 4294967295u), fmtLengthLine(16) + noDataChunkText()},
+         report + expected::msgOtherChunkLength("JUNK", 4294967295u),
+         expected::msgFmtLength(16) + expected::msgNoDataChunk()},
         {"DataSizeBeyondTheFile", riff(fmtChunk() + chunkHeader("data", 0xFFFFFFFFu) + data), 0,
-         report, fmtLengthLine(16) + dataLengthLine(4294967295u), 0xFFFFFFFFu, 12 + 24 + 8},
+         report, expected::msgFmtLength(16) + expected::msgDataLength(4294967295u), 0xFFFFFFFFu,
+         12 + 24 + 8},
         {"LastDataDecides", riff(fmtChunk() + chunk("data", data) + chunk("data", samples(8))), 0,
-         report, fmtLengthLine(16) + dataLengthLine(40) + dataLengthLine(8), 8, 12 + 24 + 48 + 8},
+         report,
+         expected::msgFmtLength(16) + expected::msgDataLength(40) + expected::msgDataLength(8), 8,
+         12 + 24 + 48 + 8},
         {"TrailingPartialHeaderEndsTheWalk", riff(ok + "abcdefg"), 0, report,
-         fmtLengthLine(16) + dataLengthLine(40), 40, 12 + 24 + 8},
+         expected::msgFmtLength(16) + expected::msgDataLength(40), 40, 12 + 24 + 8},
     };
 }
 
@@ -154,7 +164,7 @@ TEST_P(HeaderRead, ReportsJudgesAndFills) {
     inDirectory(dir.path(),
                 [&] { got = captureOutput([&] { return wavHeaderRead("in.wav", info, input); }); });
     EXPECT_EQ(got.result, c.result);
-    EXPECT_EQ(got.out, pathLine("in.wav") + c.out);
+    EXPECT_EQ(got.out, expected::msgPathLine("in.wav") + c.out);
     EXPECT_EQ(got.err, c.err);
     if (c.result == 0) {
         EXPECT_EQ(info.dataLength, c.dataLength);
@@ -176,7 +186,7 @@ TEST(HeaderReadOpen, MissingFileIsReportedWithoutThePathLine) {
     const Captured got = captureOutput([&] { return wavHeaderRead(path.c_str(), info, input); });
     EXPECT_EQ(got.result, -1);
     EXPECT_EQ(got.out, "");
-    EXPECT_EQ(got.err, inputOpenFailedText(path));
+    EXPECT_EQ(got.err, expected::msgInputOpenFailed(path));
 }
 
 // A stream that cannot say where it is cannot be walked: the walk ends at the first chunk,
@@ -192,8 +202,8 @@ TEST(HeaderReadStream, StopsWhereThePositionIsUnknown) {
     WavInfo info;
     const Captured got = captureOutput([&] { return wavHeaderReadStream(in.get(), "pipe", info); });
     EXPECT_EQ(got.result, -1);
-    EXPECT_EQ(got.out, pathLine("pipe"));
-    EXPECT_EQ(got.err, noFmtChunkText());
+    EXPECT_EQ(got.out, expected::msgPathLine("pipe"));
+    EXPECT_EQ(got.err, expected::msgNoFmtChunk());
 }
 
 #ifdef WAVSLICE_CP932

@@ -109,20 +109,21 @@ TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
 
         const ToolRun r = runDrop(dir / "start", args, "10\r\n");
 
-        Bytes out = dropTitleText() + dropListText(printed) + dropAskText() + "\n" +
-                    dropFileStartText(1, count, printed[0]) + reportOut(printed[0], kStereo16) +
-                    progressAtTen(printed[0], "R&B ^%PATH%!") + "\n" +
-                    dropFileStartText(2, count, printed[1]) + reportOut(printed[1], kStereo16) +
+        Bytes out = expected::msgDropTitle() + dropList(printed) + expected::msgDropAskSeconds() +
+                    "\n" + expected::msgDropFileStart(1, count, printed[0]) +
+                    reportOut(printed[0], kStereo16) + progressAtTen(printed[0], "R&B ^%PATH%!") +
+                    "\n" + expected::msgDropFileStart(2, count, printed[1]) +
+                    reportOut(printed[1], kStereo16) +
                     progressAtTen(printed[1], T("Caf? テスト 1")) + "\n";
         Bytes err = reportErr(kTakeBytes) + reportErr(kTakeBytes);
         std::vector<std::string> failed;
         if (withMono) {
-            out +=
-                dropFileStartText(3, count, printed[2]) + pathLine(printed[2]) + fmtReport(kMono);
-            err += fmtLengthLine(16) + notStereoText(1);
+            out += expected::msgDropFileStart(3, count, printed[2]) +
+                   expected::msgPathLine(printed[2]) + expected::msgFmtReport(kMono);
+            err += expected::msgFmtLength(16) + expected::msgNotStereo(1);
             failed.push_back(printed[2]);
         }
-        out += dropSummaryText(count, failed);
+        out += dropSummary(count, failed);
         EXPECT_EQ(r.out, crlf(out));
         EXPECT_EQ(r.err, crlf(err));
         EXPECT_EQ(r.status, withMono ? 255 : 0);
@@ -147,12 +148,12 @@ TEST(WindowsDrop, AsksUntilTheSecondsAreGiven) {
         {"FullWidth", "１０\n", {}, true},
         {"Spaces", " 10 \r\n", {}, true},
         {"IdeographicSpaces", "　１０　\r\n", {}, true},
-        {"Zero", "0\n10\n", {dropOutOfRangeText()}, true},
-        {"Letters", "abc\n10\n", {dropNotDigitsText()}, true},
-        {"Unit", "10秒\n10\n", {dropNotDigitsText()}, true},
-        {"EmptyLine", "\n10\n", {dropNoSecondsText()}, true},
+        {"Zero", "0\n10\n", {expected::msgDropSecondsOutOfRange()}, true},
+        {"Letters", "abc\n10\n", {expected::msgDropNotDigits()}, true},
+        {"Unit", "10秒\n10\n", {expected::msgDropNotDigits()}, true},
+        {"EmptyLine", "\n10\n", {expected::msgDropNoSeconds()}, true},
         {"NothingAtAll", "", {}, false},
-        {"EndAfterAWrongAnswer", "abc\n", {dropNotDigitsText()}, false},
+        {"EndAfterAWrongAnswer", "abc\n", {expected::msgDropNotDigits()}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,16 +164,16 @@ TEST(WindowsDrop, AsksUntilTheSecondsAreGiven) {
 
         const ToolRun r = runDrop(dir.path(), {path}, T(row.input));
 
-        Bytes out = dropTitleText() + dropListText({path});
+        Bytes out = expected::msgDropTitle() + dropList({path});
         for (const Bytes& reason : row.reasons) {
-            out += dropAskText() + "\n" + reason;
+            out += expected::msgDropAskSeconds() + "\n" + reason;
         }
-        out += dropAskText();
+        out += expected::msgDropAskSeconds();
         if (row.cut) {
-            out += "\n" + dropFileStartText(1, 1, path) + reportOut(path, kStereo16) +
-                   progressAtTen(path, "take") + "\n" + dropSummaryText(1, {});
+            out += "\n" + expected::msgDropFileStart(1, 1, path) + reportOut(path, kStereo16) +
+                   progressAtTen(path, "take") + "\n" + dropSummary(1, {});
         } else {
-            out += dropNoAnswerText();
+            out += expected::msgDropNoAnswer();
         }
         EXPECT_EQ(r.out, crlf(out));
         EXPECT_EQ(r.err, row.cut ? crlf(reportErr(kTakeBytes)) : "");
@@ -208,16 +209,18 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
     const Bytes data = takeData("x");
     writeFile(dir / "曲 é.wav", simpleWav(kStereo16, data));
     const std::string path = windowsPath(dir / "曲 é.wav");
-    const std::string pressAKey = utf8FromT(dropPressAKeyText()).substr(1);
+    const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
 
     const ToolRun r = onScreen(dir.path(), {"秒数:", "１０\\r", pressAKey, " "}, {path});
 
     // Texts in code page 932 around the names, which show whole on a console.
-    const Bytes screen = dropTitleText() + dropListText({"<path>"}) + dropAskText() + T("１０\n") +
-                         dropFileStartText(1, 1, "<path>") + pathLine("<path>") +
-                         fmtLengthLine(16) + fmtReport(kStereo16) + otherLengthLine("LIST", 26) +
-                         dataLengthLine(kTakeBytes) + progressAtTen("<path>", "<name>") + "\n" +
-                         dropSummaryText(1, {}) + dropPressAKeyText();
+    const Bytes screen =
+        expected::msgDropTitle() + dropList({"<path>"}) + expected::msgDropAskSeconds() +
+        T("１０\n") + expected::msgDropFileStart(1, 1, "<path>") + expected::msgPathLine("<path>") +
+        expected::msgFmtLength(16) + expected::msgFmtReport(kStereo16) +
+        expected::msgOtherChunkLength("LIST", 26) + expected::msgDataLength(kTakeBytes) +
+        progressAtTen("<path>", "<name>") + "\n" + dropSummary(1, {}) +
+        expected::msgDropPressAKey();
     EXPECT_EQ(r.out, screenOf(replaceAll(replaceAll(utf8FromT(screen), "<path>", path), "<name>",
                                          "曲 é")));
     EXPECT_EQ(r.err, "");
@@ -228,8 +231,10 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
 TEST(WindowsDropConsole, WithoutFilesExplainsAndWaitsForAKey) {
     TempDir dir;
-    const ToolRun r = onScreen(dir.path(), {utf8FromT(dropPressAKeyText()).substr(1), " "}, {});
-    EXPECT_EQ(r.out, screenOf(utf8FromT(dropTitleText() + dropHowToText() + dropPressAKeyText())));
+    const ToolRun r =
+        onScreen(dir.path(), {utf8FromT(expected::msgDropPressAKey()).substr(1), " "}, {});
+    EXPECT_EQ(r.out, screenOf(utf8FromT(expected::msgDropTitle() + expected::msgDropHowTo() +
+                                        expected::msgDropPressAKey())));
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
 }

@@ -85,15 +85,15 @@ std::vector<Case> cases() {
         {"NotRiff",
          {{"take.wav", riff(chunk("fmt ", fmtPayload(kStereo16)), "RIFX")}},
          {"take.wav", "10"},
-         pathLine("take.wav"),
-         notRiffText(),
+         expected::msgPathLine("take.wav"),
+         expected::msgNotRiff(),
          255,
          {}},
         {"NotPcm",
          {{"float.wav", simpleWav(floats, kData)}},
          {"float.wav", "10"},
-         pathLine("float.wav") + fmtReport(floats),
-         fmtLengthLine(16) + notPcmText("0003"),
+         expected::msgPathLine("float.wav") + expected::msgFmtReport(floats),
+         expected::msgFmtLength(16) + expected::msgNotPcm("0003"),
          255,
          {}},
         // Names and paths as a Windows user gives them. The trail byte of 表 and of ソ is
@@ -135,7 +135,7 @@ std::vector<Case> cases() {
          justTake,
          {"없음.wav", "10"},
          "",
-         inputOpenFailedText("??.wav"),
+         expected::msgInputOpenFailed("??.wav"),
          255,
          {}},
     };
@@ -186,9 +186,9 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
     };
     // The texts as printed, for a take named <name>.wav whose second piece cannot be made.
     const Bytes merged = mergedCutFailingAtSecondPiece("<name>");
-    const Bytes out =
-        reportOut("<name>.wav", kStereo16) + progress("<name>.wav", "<name>000.wav", 0, 9, 10);
-    const Bytes err = reportErr(kTakeBytes) + cannotOpenText("<name>001.wav");
+    const Bytes out = reportOut("<name>.wav", kStereo16) +
+                      expected::msgPieceDone("<name>.wav", "<name>000.wav", 0, 9, 10);
+    const Bytes err = reportErr(kTakeBytes) + expected::msgCannotOpen("<name>001.wav");
 
     for (const Run run : {Run{"ja_JP.UTF-8", nullptr}, Run{"C.UTF-8", nullptr},
                           Run{"ja_JP.UTF-8", "--out-pipe"}, Run{"C.UTF-8", "--err-pipe"}}) {
@@ -237,8 +237,8 @@ TEST(WindowsToolLinks, APieceNameThatIsTheInputLeavesItWhole) {
         }
         const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
         EXPECT_EQ(r.out, crlf(reportOut("take.wav", kStereo16) +
-                              progress("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav")));
+                              expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10)));
+        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")));
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(readFile(dir / "take.wav"), take);
         EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
@@ -263,16 +263,17 @@ TEST(WindowsToolRedirections, NoStreamOfTheRunIsCutOrCutInto) {
     };
     const Bytes take = simpleWav(kStereo16, kData);
     const Row rows[] = {
-        {">> take.wav", "", inputOpenFailedText("take.wav"), {}},
+        {">> take.wav", "", expected::msgInputOpenFailed("take.wav"), {}},
         {"> take000.wav",
          "",
-         reportErr(kTakeBytes) + cannotOpenText("take000.wav"),
+         reportErr(kTakeBytes) + expected::msgCannotOpen("take000.wav"),
          {{"take000.wav", crlf(reportOut("take.wav", kStereo16))}}},
         {"2> take001.wav",
-         reportOut("take.wav", kStereo16) + progress("take.wav", "take000.wav", 0, 9, 10),
+         reportOut("take.wav", kStereo16) +
+             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
          "",
          {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
-          {"take001.wav", crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav"))}}},
+          {"take001.wav", crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav"))}}},
     };
     // Copied to a path without spaces, which cmd takes without quotes.
     TempDir bin;
@@ -315,13 +316,13 @@ TEST(WindowsToolFifos, AreRefusedAtOnce) {
 
         const ToolRun input = runTool(dir.path(), {"f.wav", "10"}, false, endIfItWaits);
         EXPECT_EQ(input.out, "");
-        EXPECT_EQ(input.err, crlf(inputOpenFailedText("f.wav")));
+        EXPECT_EQ(input.err, crlf(expected::msgInputOpenFailed("f.wav")));
         EXPECT_EQ(input.status, 255);
 
         const ToolRun cut = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
         EXPECT_EQ(cut.out, crlf(reportOut("take.wav", kStereo16) +
-                                progress("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(cut.err, crlf(reportErr(kTakeBytes) + cannotOpenText("take001.wav")));
+                                expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10)));
+        EXPECT_EQ(cut.err, crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")));
         EXPECT_EQ(cut.status, 255);
         EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
         EXPECT_EQ(listDir(dir.path()),
@@ -360,9 +361,10 @@ TEST(WindowsToolLargeFile, DataAcrossTwoGiBIsCutExactly) {
     }
 
     const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out, crlf(pathLine("big.wav") + fmtReport(kStereo16) +
-                          otherLengthLine("LIST", 2147483548) +
-                          otherLengthLine("JUNK", 4294967280u) + progressAtTen("big.wav", "big")));
+    EXPECT_EQ(r.out, crlf(expected::msgPathLine("big.wav") + expected::msgFmtReport(kStereo16) +
+                          expected::msgOtherChunkLength("LIST", 2147483548) +
+                          expected::msgOtherChunkLength("JUNK", 4294967280u) +
+                          progressAtTen("big.wav", "big")));
     EXPECT_EQ(r.err, crlf(reportErr(805)));
     EXPECT_EQ(r.status, 0);
     expectFiles(dir.path(), piecesAtTen("big", data));
