@@ -55,6 +55,52 @@ Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint32_t size) {
     return seek64(in, end) == 0 ? Walk::Next : Walk::End;
 }
 
+// Whether the walk met a "fmt " and a "data" chunk.
+struct Met {
+    bool fmt = false;
+    bool data = false;
+};
+
+// Lists every chunk, also after "data"; the last "fmt " and "data" decide. Returns 0 with
+// what it met, or -1 after a message.
+int chunksRead(std::FILE* in, WavInfo& info, Met* met) {
+    std::array<unsigned char, kChunkHeaderSize> cb{};
+    while (std::fread(cb.data(), cb.size(), 1, in) == 1) {
+        const ChunkHeader chunk = chunkHeaderDecode(cb.data());
+        const std::int64_t payload = tell64(in);
+        if (payload < 0) {
+            break;
+        }
+        switch (chunkKind(chunk.id)) {
+            case ChunkKind::Fmt:
+                msgFmtLength(chunk.size);
+                if (fmtChunkRead(in, info) != 0) {
+                    return -1;
+                }
+                met->fmt = true;
+                break;
+            case ChunkKind::Data:
+                info.dataLength = chunk.size;
+                msgDataLength(chunk.size);
+                info.dataOffset = payload;
+                met->data = true;
+                break;
+            case ChunkKind::Other:
+                msgOtherChunkLength(chunk.id.data(), chunk.size);
+                break;
+        }
+        const Walk walk =
+            toNextChunk(in, payload + static_cast<std::int64_t>(chunk.size), chunk.size);
+        if (walk == Walk::Failed) {
+            return -1;
+        }
+        if (walk == Walk::End) {
+            break;
+        }
+    }
+    return failedRead(in);
+}
+
 }  // namespace
 
 int wavFmtRead(std::FILE* in, WavFmt& fmt) {
@@ -123,52 +169,15 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
         return -1;
     }
 
-    // Every chunk is listed, also after "data"; the last "fmt " and "data" decide.
-    bool metFmt = false;
-    bool metData = false;
-    std::array<unsigned char, kChunkHeaderSize> cb{};
-    while (std::fread(cb.data(), cb.size(), 1, in) == 1) {
-        const ChunkHeader chunk = chunkHeaderDecode(cb.data());
-        const std::int64_t payload = tell64(in);
-        if (payload < 0) {
-            break;
-        }
-        switch (chunkKind(chunk.id)) {
-            case ChunkKind::Fmt:
-                msgFmtLength(chunk.size);
-                if (fmtChunkRead(in, info) != 0) {
-                    return -1;
-                }
-                metFmt = true;
-                break;
-            case ChunkKind::Data:
-                info.dataLength = chunk.size;
-                msgDataLength(chunk.size);
-                info.dataOffset = payload;
-                metData = true;
-                break;
-            case ChunkKind::Other:
-                msgOtherChunkLength(chunk.id.data(), chunk.size);
-                break;
-        }
-        const Walk walk =
-            toNextChunk(in, payload + static_cast<std::int64_t>(chunk.size), chunk.size);
-        if (walk == Walk::Failed) {
-            return -1;
-        }
-        if (walk == Walk::End) {
-            break;
-        }
-    }
-    if (failedRead(in) != 0) {
+    Met met;
+    if (chunksRead(in, info, &met) != 0) {
         return -1;
     }
-
-    if (!metFmt) {
+    if (!met.fmt) {
         msgNoFmtChunk();
         return -1;
     }
-    if (!metData) {
+    if (!met.data) {
         msgNoDataChunk();
         return -1;
     }
