@@ -88,6 +88,7 @@ bool askSeconds(HANDLE in, bool console, std::int32_t* seconds) {
 void waitForKey(HANDLE in) {
     // Keys typed before the question are not an answer to it.
     FlushConsoleInputBuffer(in);
+    // cppcheck-suppress unreachableCode ; cppcheck's windows library says the flush never returns
     msgDropPressAKey();
     for (;;) {
         INPUT_RECORD record;
@@ -95,7 +96,7 @@ void waitForKey(HANDLE in) {
         if (ReadConsoleInputW(in, &record, 1, &read) == 0 || read == 0) {
             break;
         }
-        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != FALSE) {
             break;
         }
     }

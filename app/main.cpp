@@ -37,6 +37,7 @@ int run(int argc, char** argv) {
 int wmain(int argc, wchar_t** wideArgv) {
     std::vector<std::string> args = utf8Arguments(argc, wideArgv);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }

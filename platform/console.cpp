@@ -17,6 +17,8 @@ constexpr UINT kStreamCodePage = CP_UTF8;
 
 // The console behind `stream`, or null for a file, a pipe or a device.
 HANDLE consoleOf(std::FILE* stream) {
+    // The C runtime gives out a descriptor's handle as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
     return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0 ? h : nullptr;

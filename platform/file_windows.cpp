@@ -40,6 +40,8 @@ std::wstring widePath(const char* path) {
 }
 
 HANDLE handleOf(std::FILE* f) {
+    // The C runtime gives out a descriptor's handle as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
 }
 

@@ -92,6 +92,7 @@ std::u16string utf16FromUtf8(const char* text) {
 #ifdef _WIN32
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
     std::vector<std::string> args;
+    args.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
         args.push_back(utf8FromWide(argv[i]));
     }
