@@ -58,9 +58,9 @@ build_and_test() {
     marked cmake --build "$dir" -j"$jobs"
 
     echo "== $name: tests =="
-    # Each test takes two seconds at most, even under the emulator. The bound is for a fault
-    # that has the tool walk gigabytes of a sparse test file eight bytes at a time, printing
-    # a line for each step, which would otherwise fill the disk for hours.
+    # A test takes seconds, under the emulator too. The bound is a guard against a runaway
+    # fault, such as one that has the tool walk gigabytes of a sparse test file eight bytes at
+    # a time, printing a line for each step, which would otherwise fill the disk for hours.
     (cd "$dir" && marked ctest --output-on-failure --no-tests=error -j"$jobs" --timeout 120)
     echo "== $name: built and tested in $((SECONDS - start)) s =="
 }
