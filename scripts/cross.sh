@@ -35,12 +35,10 @@ marked() {
     WAVSLICE_CROSS_RUN=$scratch TMPDIR=$scratch/tmp "$@"
 }
 
-# build_and_test NAME TRIPLE WERROR [VARIABLE=VALUE...] : builds GoogleTest and then the
-# project for TRIPLE with cmake/TRIPLE.cmake in build-cross-NAME/, and runs every test there
-# with the given environment.
+# build_and_test NAME TRIPLE WERROR : builds GoogleTest and then the project for TRIPLE with
+# cmake/TRIPLE.cmake in build-cross-NAME/, and runs every test there.
 build_and_test() {
     local name=$1 triple=$2 werror=$3
-    shift 3
     local dir=build-cross-$name
     local toolchain=$PWD/cmake/$triple.cmake
     local gtest=$PWD/$dir/gtest
@@ -55,26 +53,17 @@ build_and_test() {
     cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=ON -DWAVSLICE_WARNINGS_AS_ERRORS="$werror" \
         -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
-    # The test programs list their tests as they are built, under the emulator where one is set.
+    # The test programs list their tests as they are built, under the emulator where one is set;
+    # there the build also makes the host wrapper that the tests start the tool through.
     marked cmake --build "$dir" -j"$jobs"
 
     echo "== $name: tests =="
-    # Each test takes two seconds at most, even under the emulator. The bound is for a fault
-    # that has the tool walk gigabytes of a sparse test file eight bytes at a time, printing
-    # a line for each step, which would otherwise fill the disk for hours.
-    (cd "$dir" && marked env "$@" ctest --output-on-failure --no-tests=error -j"$jobs" \
-        --timeout 120)
+    # A test takes seconds, under the emulator too. The bound is a guard against a runaway
+    # fault, such as one that has the tool walk gigabytes of a sparse test file eight bytes at
+    # a time, printing a line for each step, which would otherwise fill the disk for hours.
+    (cd "$dir" && marked ctest --output-on-failure --no-tests=error -j"$jobs" --timeout 120)
     echo "== $name: built and tested in $((SECONDS - start)) s =="
 }
 
 build_and_test i686 i686-linux-gnu ON
-
-# With no binfmt_misc, a test program under qemu cannot start the s390x tool by itself; the
-# tests start this wrapper in its place, which runs it under the emulator.
-s390x_tool=$scratch/run_emulated
-g++ -std=c++17 -O2 -static -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror \
-    -DWAVSLICE_EMULATOR="\"$(command -v qemu-s390x-static)\"" \
-    -DWAVSLICE_SYSROOT='"/usr/s390x-linux-gnu"' \
-    -DWAVSLICE_EXE="\"$PWD/build-cross-s390x/wavslice\"" \
-    -o "$s390x_tool" scripts/run_emulated.cpp
-build_and_test s390x s390x-linux-gnu "${WAVSLICE_WERROR:-OFF}" WAVSLICE_TOOL="$s390x_tool"
+build_and_test s390x s390x-linux-gnu "${WAVSLICE_WERROR:-OFF}"

@@ -88,3 +88,19 @@ wine64_loader() {
     echo "no wine64 loader in the wine64 package" >&2
     return 1
 }
+
+# Debian's own Python, which has the modules apt installed, whatever python3 the PATH finds.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+debian_python=/usr/bin/python3
+
+# What wavslice.exe printed under Wine for the manuals' examples: scripts/windows_test.sh
+# writes it, and scripts/windows_zip.sh checks the zip's HTML pages against it.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+windows_examples=build-windows/manual-examples
+
+# require_windows_build : fails unless scripts/windows_build.sh has built build-windows/.
+require_windows_build() {
+    [ -f build-windows/wavslice.exe ] && return 0
+    echo "no build-windows/wavslice.exe: run scripts/windows_build.sh first" >&2
+    return 1
+}

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Runs scripts/windows.sh as a caller that captures its output does, out=$(... 2>&1), and
-# fails unless it passes, the capture returns (a process of it that lived on would hold the
-# pipe open) and no process of its Wine prefix is left. The script makes its prefix under
-# TMPDIR, so it gets a scratch TMPDIR of its own here, where any leftover is looked for.
-# WINDOWS_LIMIT (seconds, default 1200) bounds the wait for a capture that never returns.
+# usage: tests/windows_ends_clean.sh SCRIPT
+# Runs SCRIPT (scripts/windows_test.sh, which starts Wine) as a caller that captures its
+# output does, out=$(... 2>&1), and fails unless it passes, the capture returns (a process
+# of it that lived on would hold the pipe open) and no process of its Wine prefix is left.
+# The script makes its prefix under TMPDIR, so it gets a scratch TMPDIR of its own here,
+# where any leftover is looked for. WINDOWS_LIMIT (seconds, default 1200) bounds the wait
+# for a capture that never returns.
 set -euo pipefail
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "usage: tests/windows_ends_clean.sh SCRIPT" >&2
+    exit 2
+fi
+name=$1
+script=$(realpath "$1")
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 limit=${WINDOWS_LIMIT:-1200}
@@ -19,17 +27,17 @@ trap 'processes_with WINEPREFIX "$scratch" | kill_processes; rm -rf "$scratch"' 
 status=0
 # shellcheck disable=SC2016  # the child expands it
 TMPDIR=$scratch timeout --kill-after=30 "$limit" \
-    bash -c 'set -o pipefail; out=$(bash scripts/windows.sh 2>&1 | tee "$0")' "$log" \
+    bash -c 'set -o pipefail; out=$(bash "$1" 2>&1 | tee "$0")' "$log" "$script" \
     >/dev/null 2>&1 || status=$?
 cat "$log"
 
-echo "== what scripts/windows.sh left =="
+echo "== what $name left =="
 failed=0
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-    echo "out=\$(bash scripts/windows.sh 2>&1) did not return within $limit s" >&2
+    echo "out=\$(bash $name 2>&1) did not return within $limit s" >&2
     failed=1
 elif [ "$status" -ne 0 ]; then
-    echo "scripts/windows.sh failed (status $status)" >&2
+    echo "$name failed (status $status)" >&2
     failed=1
 fi
 # Without this, a script that put its prefix elsewhere would pass the search below unseen.
@@ -37,13 +45,13 @@ prefix=$(sed -n 's/^Wine prefix \(.*\) made in .*/\1/p' "$log")
 case $prefix in
 "$scratch"/*) ;;
 *)
-    echo "scripts/windows.sh did not report a Wine prefix under its TMPDIR ($prefix)" >&2
+    echo "$name did not report a Wine prefix under its TMPDIR ($prefix)" >&2
     failed=1
     ;;
 esac
 left=$(processes_with WINEPREFIX "$scratch")
 if [ -n "$left" ]; then
-    printf 'Wine processes of scripts/windows.sh outlived it:\n%s\n' "$left" >&2
+    printf 'Wine processes of %s outlived it:\n%s\n' "$name" "$left" >&2
     failed=1
 fi
 [ "$failed" -eq 0 ] || exit 1

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Checks the Windows zip: exactly its six files, the readme's and the licence's form, each
+program's machine, version resource and manifest, and that both HTML manuals show the
+examples exactly as wavslice.exe printed them under Wine.
+
+usage: check_windows_zip.py ZIP VERSION EXAMPLES
+EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
+Debian's own Python runs it: pefile comes from python3-pefile.
+"""
+import difflib
+import html
+import re
+import sys
+import xml.etree.ElementTree as ET
+import zipfile
+from pathlib import Path
+
+import pefile
+
+if len(sys.argv) != 4:
+    sys.exit(__doc__.strip())
+archive = zipfile.ZipFile(sys.argv[1])
+version = sys.argv[2]
+manual = sys.argv[3]
+members = {n.split("/", 1)[1]: n for n in archive.namelist()}
+names = sorted(members)
+assert names == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
+                 "wavslice-drop.exe", "wavslice.exe"], names
+
+
+def crlf_lines(name, data):
+    assert data.endswith(b"\r\n") and b"\n" not in data.replace(b"\r\n", b""), \
+        f"{name}: not every line ends in CR LF"
+    return data.replace(b"\r\n", b"\n")
+
+
+# What the Windows program printed for the manuals' examples: code page 932, CR LF.
+printed = {}
+for run in ("report", "usage", "open"):
+    with open(f"{manual}/{run}.txt", "rb") as f:
+        data = f.read()
+    # The report's last line ends without a line feed; a page's block ends with one.
+    if not data.endswith(b"\n"):
+        data += b"\r\n"
+    printed[run] = crlf_lines(run, data).decode("cp932")
+
+# The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
+# messages there as the tool prints them.
+for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
+    page = archive.read(members[f"manual-{lang}.html"]).decode("utf-8")
+    assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, lang
+    shown = html.unescape(page)
+    for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
+        assert wanted in shown, (lang, wanted)
+    # Each example block as a browser shows it: the line feed right after <pre> dropped,
+    # a <br/> a line break of its own, the tags gone. The report, the usage text and the
+    # input's open failure must be there exactly as the program printed them, blank lines
+    # and leading spaces kept.
+    raw = re.findall(r"<pre>(.*?)</pre>", page, re.S)
+    # mandoc's break before an indented line: a blank line in a browser, in any example.
+    assert not any("<br" in b for b in raw), f"manual-{lang}.html: a <br/> inside a <pre>"
+    blocks = [html.unescape(re.sub(r"<[^>]*>", "", re.sub(r"<br/?>", "\n", b)))
+              for b in raw]
+    blocks = [b[1:] if b.startswith("\n") else b for b in blocks]
+    for run, text in printed.items():
+        if text in blocks:
+            continue
+        near = difflib.get_close_matches(text, blocks, n=1, cutoff=0) or [""]
+        diff = difflib.unified_diff(text.splitlines(), near[0].splitlines(), "printed",
+                                    f"manual-{lang}.html", lineterm="")
+        sys.exit(f"manual-{lang}.html does not show the {run} as the program prints it:\n"
+                 + "\n".join(diff))
+
+# The readme opens in Notepad on any Windows: UTF-8 with a BOM, CR LF, every section, and
+# the history up to this version.
+readme = archive.read(members["readme-ja.txt"])
+assert readme.startswith(b"\xef\xbb\xbf"), "readme-ja.txt does not start with a BOM"
+readme = crlf_lines("readme-ja.txt", readme[3:]).decode("utf-8")
+for heading in ("概要", "動作環境", "ファイル構成", "使い方", "エラーの調べ方", "変換のしかた",
+                "変更履歴", "ライセンス", "免責"):
+    assert f"\n【{heading}】\n" in readme, heading
+history = readme.split("【変更履歴】")[1].split("【ライセンス】")[0]
+assert f"\n■ {version} (" in history, f"the 変更履歴 has no entry for {version}"
+assert "@WAVSLICE_" not in readme, "readme-ja.txt keeps a placeholder"
+for name in names:
+    assert name in readme.split("【ファイル構成】")[1].split("【使い方】")[0], name
+
+# LICENSE.txt is the licence, lines ending in CR LF.
+with open(Path(__file__).resolve().parent.parent / "LICENSE", "rb") as f:
+    assert crlf_lines("LICENSE.txt", archive.read(members["LICENSE.txt"])) == f.read()
+
+# Both programs are 64-bit Windows programs.
+for exe_name in ("wavslice.exe", "wavslice-drop.exe"):
+    machine = pefile.PE(data=archive.read(members[exe_name]), fast_load=True).FILE_HEADER.Machine
+    assert machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], exe_name
+
+# Each program carries its version resource and its manifest.
+descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
+                "wavslice-drop.exe": "ドロップしたWAVファイルを指定した秒数ごとに切り分ける"}
+for program, description in descriptions.items():
+    exe = pefile.PE(data=archive.read(members[program]))
+    fixed = exe.VS_FIXEDFILEINFO[0]
+    numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
+    assert ".".join(map(str, numbers)) == version, (program, numbers)
+    strings = {}
+    for info in exe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    wanted = {"ProductName": "wavslice", "ProductVersion": version, "FileVersion": version,
+              "OriginalFilename": program, "FileDescription": description}
+    assert {k: strings.get(k) for k in wanted} == wanted, strings
+    manifests = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
+                 if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]]
+    assert len(manifests) == 1, (program, "one manifest")
+    leaf = manifests[0].directory.entries[0].directory.entries[0].data.struct
+    root = ET.fromstring(exe.get_data(leaf.OffsetToData, leaf.Size))
+    asm1, asm3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+    settings = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+    identity = root.find(asm1 + "assemblyIdentity")
+    assert identity.get("version") == version + ".0" and identity.get("name") == program[:-4]
+    assert root.find(f".//{settings}longPathAware").text == "true", (program, "longPathAware")
+    assert root.find(f".//{asm3}requestedExecutionLevel").get("level") == "asInvoker"
+    windows10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+    supported = [e.get("Id") for e in
+                 root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
+    assert windows10 in supported, (program, supported)
+    print(f"{program}: version {version}, {description}; manifest: long paths, asInvoker, "
+          f"{len(supported)} Windows versions")
+print(sys.argv[1] + ":", ", ".join(names))
+print("manual-ja.html and manual-en.html show the report, the usage text and the open failure "
+      "as wavslice.exe prints them; readme-ja.txt: UTF-8 with a BOM, CR LF, every section, "
+      f"history up to {version}")

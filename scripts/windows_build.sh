@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, cross-builds wavslice.exe and wavslice-drop.exe with MinGW-w64
+# in build-windows/ and checks that they need no DLL beyond the system's.
+# WAVSLICE_WERROR=ON turns compiler warnings into errors. Next come scripts/windows_test.sh
+# and scripts/windows_zip.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_build_tools
+# mandoc renders the manuals as the zip's HTML pages, which the build makes.
+ensure_packages g++-mingw-w64-x86-64 mingw-w64 mandoc
+
+echo "== Windows cross-build =="
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$(werror_option)" >/dev/null
+cmake --build build-windows -j"$(nproc)"
+
+# A static build imports only from DLLs that every Windows has.
+for program in wavslice.exe wavslice-drop.exe; do
+    imports=$(x86_64-w64-mingw32-objdump -p "build-windows/$program" |
+        awk '/DLL Name:/ { print $3 }')
+    for dll in $imports; do
+        case "${dll,,}" in
+            kernel32.dll | msvcrt.dll) ;;
+            *)
+                echo "$program needs $dll, which is not part of Windows" >&2
+                exit 1
+                ;;
+        esac
+    done
+    echo "$program imports only: $(paste -sd " " <<<"$imports")"
+done
