@@ -203,3 +203,7 @@ TEST_P(Tool, StreamsStatusAndFiles) {
 INSTANTIATE_TEST_SUITE_P(Runs, Tool, testing::ValuesIn(withSharedCases(cases(), kData)), caseName);
 
 }  // namespace
+
+Host hostUnderTest() {
+    return linuxHost();
+}

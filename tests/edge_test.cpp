@@ -1,6 +1,8 @@
-// Runs the built tool where a user's data is at stake: piece names that lead to the input,
-// an input moved or replaced during the run, a close that fails, closed standard
-// descriptors, and FIFOs and pipes where files are expected.
+// Runs the built tool where a user's data is at stake and only Linux can set the scene: a
+// piece name that leads into another file system, an input moved or replaced during the run,
+// a close that fails, closed standard descriptors, and a pipe or a terminal as the input.
+// The runs that the Windows program must make alike (links to the input, FIFOs) are in
+// shared_test.cpp.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -27,64 +29,6 @@ namespace fs = std::filesystem;
 const Bytes kData = takeData();
 
 // --- Piece names that lead to the input ------------------------------------------------------
-
-enum class Link { Symbolic, Hard };
-
-struct LinkCase {
-    const char* name;
-    const char* input;  // where the take lies, relative to the run directory
-    const char* link;   // the piece name made a link to it
-    Link kind;
-    int donePieces;  // pieces written before the link is met
-};
-
-WAVSLICE_PRINT_BY_NAME(LinkCase)
-
-class ToolLinkToInput : public testing::TestWithParam<LinkCase> {};
-
-// The link is opened, found to be the input and left alone: nothing of the input is lost,
-// the run stops there with the piece-open failure, and earlier pieces stay whole.
-TEST_P(ToolLinkToInput, LeavesTheInputWhole) {
-    const LinkCase& c = GetParam();
-    TempDir dir;
-    const Bytes take = simpleWav(kStereo16, kData);
-    fs::create_directories(fs::path(dir / c.input).parent_path());
-    writeFile(dir / c.input, take);
-    const auto mtime = fs::last_write_time(dir / c.input);
-    if (c.kind == Link::Symbolic) {
-        fs::create_symlink(fs::absolute(dir / c.input), dir / c.link);
-    } else {
-        fs::create_hard_link(dir / c.input, dir / c.link);
-    }
-
-    const ToolRun r = runTool(dir.path(), {c.input, "10"});
-
-    Bytes out = reportOut(c.input, kStereo16);
-    const auto pieces = piecesAtTen("take", kData);
-    auto next = pieces.begin();
-    for (int i = 0; i < c.donePieces; ++i, ++next) {
-        out += expected::msgPieceDone(c.input, next->first, 10 * i, 10 * i + 9, 10);
-        EXPECT_EQ(readFile(dir / next->first), next->second) << next->first;
-    }
-    EXPECT_EQ(r.out, out);
-    EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen(c.link));
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(readFile(dir / c.input), take);
-    EXPECT_EQ(fs::last_write_time(dir / c.input), mtime);
-    EXPECT_EQ(fs::equivalent(dir / c.link, dir / c.input), true);
-    for (; next != pieces.end(); ++next) {
-        EXPECT_TRUE(next->first == c.link || !fs::exists(dir / next->first)) << next->first;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Links, ToolLinkToInput,
-    testing::Values(
-        LinkCase{"SymbolicLinkAsSecondPiece", "take.wav", "take001.wav", Link::Symbolic, 1},
-        LinkCase{"HardLinkAsSecondPiece", "take.wav", "take001.wav", Link::Hard, 1},
-        LinkCase{"SymbolicLinkAsFirstPiece", "take.wav", "take000.wav", Link::Symbolic, 0},
-        LinkCase{"HardLinkToAnInputElsewhere", "rec/take.wav", "take002.wav", Link::Hard, 2}),
-    caseName);
 
 // A file is its device and its inode number together: two file systems number their files
 // alike, so a piece name that is a link to the other one's file of the input's number is
@@ -283,41 +227,23 @@ void pipeToStdin(const Bytes& bytes) {
     close(fds[0]);
 }
 
-// Every piece reopens and positions the input, so a pipe or a FIFO is refused at once, before
-// the path line, as an input that cannot be opened; a FIFO without a writer is not waited for.
-TEST(ToolUnseekableInput, PipeAndFifoAreRefusedAtOnce) {
+// A pipe behind standard input is refused at once, before the path line, as an input that
+// cannot be opened: every piece reopens and positions the input. (FIFOs, which Windows opens
+// too, are in shared_test.cpp.) Linux only: Windows has no path that names a program's
+// standard input, and under Wine /dev/stdin is opened by the Wine server, as its own.
+TEST(ToolUnseekableInput, PipeBehindStandardInputIsRefusedAtOnce) {
     TempDir dir;
     const Bytes take = simpleWav(kStereo16, kData);
-    ASSERT_EQ(mkfifo((dir / "fed.wav").c_str(), 0644), 0);
-    ASSERT_EQ(mkfifo((dir / "idle.wav").c_str(), 0644), 0);
-    // This process feeds fed.wav, as `cat take.wav > fed.wav` would; the take fits the
-    // FIFO's buffer, and no writer process is left behind.
-    const int feed = open((dir / "fed.wav").c_str(), O_RDWR);
-    ASSERT_GE(feed, 0);
-    ASSERT_EQ(write(feed, take.data(), take.size()), static_cast<ssize_t>(take.size()));
-    struct Row {
-        const char* name;
-        const char* input;
-        std::function<void()> inChild;
-    };
-    const Row rows[] = {
-        {"pipe behind standard input", "/dev/stdin",
-         [&take] {
-             endIfItWaits();
-             pipeToStdin(take);
-         }},
-        {"FIFO with a writer", "fed.wav", endIfItWaits},
-        {"FIFO without a writer", "idle.wav", endIfItWaits},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const ToolRun r = runTool(dir.path(), {row.input, "10"}, false, row.inChild);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, expected::msgInputOpenFailed(row.input));
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"fed.wav", "idle.wav"}));
-    }
-    close(feed);
+
+    const ToolRun r = runTool(dir.path(), {"/dev/stdin", "10"}, false, [&take] {
+        endIfItWaits();
+        pipeToStdin(take);
+    });
+
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, expected::msgInputOpenFailed("/dev/stdin"));
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
 }
 
 // A terminal cannot be positioned either: refused before the path line, and never read, so
@@ -337,35 +263,6 @@ TEST(ToolUnseekableInput, TerminalIsRefusedAtOnce) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{});
     close(master);
-}
-
-// A FIFO under a piece's name is refused at once, whether something reads it or not, and
-// nothing is written into it.
-TEST(ToolFifoPiece, IsRefusedAtOnce) {
-    for (const bool withReader : {false, true}) {
-        SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
-        TempDir dir;
-        writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
-        ASSERT_EQ(mkfifo((dir / "take001.wav").c_str(), 0644), 0);
-        const int reader =
-            withReader ? open((dir / "take001.wav").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-
-        const ToolRun r = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
-
-        EXPECT_EQ(r.out, reportOut("take.wav", kStereo16) +
-                             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10));
-        EXPECT_EQ(r.err, reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav"));
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
-        EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
-        EXPECT_EQ(listDir(dir.path()),
-                  (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
-        if (withReader) {
-            char byte = 0;
-            EXPECT_LE(read(reader, &byte, 1), 0) << "the piece was written into the FIFO";
-            close(reader);
-        }
-    }
 }
 
 // A regular file behind standard input can be positioned, and is cut as any other.

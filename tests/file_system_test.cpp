@@ -1,6 +1,7 @@
 // Runs the built tool where the file system misbehaves (stale sizes, interrupted or short
-// kernel copies, read errors), where another program writes into the input during the run,
-// and where a piece is the file that the tool's own messages go to.
+// kernel copies, read errors), and where another program writes into the input during the
+// run. A piece that is where the tool's messages go is among the runs that every system
+// makes alike (withSharedCases).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,45 +127,5 @@ TEST_P(ToolFileSystem, StreamsStatusAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ToolFileSystem, testing::ValuesIn(cases()), caseName);
-
-// --- A piece that is where the messages go ----------------------------------------------------
-
-// `wavslice take.wav 10 > take000.wav` (or 2> take001.wav): the piece is refused as one that
-// cannot be opened, and holds only what the tool printed to it.
-TEST(ToolStandardStreamAsPiece, IsRefused) {
-    struct Row {
-        int fd;
-        const char* piece;
-        Bytes out;  // what reaches the stream that is not redirected
-        Bytes err;
-        Bytes inPiece;
-    };
-    const Bytes refusal = expected::msgCannotOpen("take000.wav");
-    const Row rows[] = {
-        {1, "take000.wav", "", reportErr(kTakeBytes) + refusal, reportOut("take.wav", kStereo16)},
-        {2, "take001.wav",
-         reportOut("take.wav", kStereo16) +
-             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
-         "", reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.piece);
-        TempDir dir;
-        writeFile(dir / "take.wav", kTake);
-        const ToolRun r =
-            runTool(dir.path(), {"take.wav", "10"}, false,
-                    withDescriptor(row.fd, dir / row.piece, O_WRONLY | O_CREAT | O_TRUNC));
-        EXPECT_EQ(r.out, row.out);
-        EXPECT_EQ(r.err, row.err);
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / row.piece), row.inPiece);
-        std::vector<std::string> names{"take.wav", "take000.wav"};
-        if (row.fd == 2) {
-            names.push_back("take001.wav");
-            EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
-        }
-        EXPECT_EQ(listDir(dir.path()), names);
-    }
-}
 
 }  // namespace

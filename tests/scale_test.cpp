@@ -1,8 +1,8 @@
-// Inputs at the edges of size: positions past 2 and 3 GiB, a data size that claims 4 GiB,
-// a thousand pieces and a hundred thousand chunks.
-#include <sys/stat.h>
-
+// Inputs at the edges of size: a data size that claims 4 GiB, a thousand pieces and a
+// hundred thousand chunks. (Positions past 2 and 3 GiB are in shared_test.cpp.)
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -11,60 +11,6 @@
 #include "tool_run.h"
 
 namespace {
-
-struct Region {
-    std::uint64_t offset;
-    Bytes bytes;
-};
-
-// Writes only `regions`; the gaps are holes. False where the file system cannot make them.
-bool writeSparse(const std::string& path, const std::vector<Region>& regions) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    for (const Region& r : regions) {
-        if (fseeko(f, static_cast<off_t>(r.offset), SEEK_SET) != 0 ||
-            std::fwrite(r.bytes.data(), 1, r.bytes.size(), f) != r.bytes.size()) {
-            std::fclose(f);
-            return false;
-        }
-    }
-    struct stat st {};
-    return std::fclose(f) == 0 && stat(path.c_str(), &st) == 0 && st.st_blocks * 512 < (1 << 24);
-}
-
-// The data starts below 2 GiB and ends above it, the chunks after it lie past 3 GiB, and the
-// last one claims to reach past 4 GiB. Most of the file is a LIST chunk that the walk seeks
-// over; it is a hole, so the file costs no disk.
-TEST(ToolLargeFile, PositionsPastTwoAndThreeGiB) {
-    TempDir dir;
-    const std::uint32_t listSize = (1u << 31) - 100;
-    const std::uint32_t junkSize = (1u << 30) + 7;
-    const Bytes data = samples(25 * 32 + 5);
-    const Bytes head = "RIFF" + le32s(0xFFFFFFFFu) + "WAVE" + chunk("fmt ", fmtPayload(kStereo16)) +
-                       chunkHeader("LIST", listSize);
-    const std::uint64_t dataChunk = head.size() + listSize;
-    const std::uint64_t junk = dataChunk + 8 + data.size();
-    const std::uint64_t last = junk + 8 + junkSize;
-    ASSERT_GT(last, 3ull << 30);
-    if (!writeSparse(dir / "big.wav", {{0, head},
-                                       {dataChunk, chunk("data", data)},
-                                       {junk, chunkHeader("JUNK", junkSize)},
-                                       {last, chunkHeader("PAD ", 0xFFFFFFF0u)}})) {
-        GTEST_SKIP() << "this file system does not make sparse files";
-    }
-
-    const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out, expected::msgPathLine("big.wav") + expected::msgFmtReport(kStereo16) +
-                         expected::msgOtherChunkLength("LIST", 2147483548) +
-                         expected::msgOtherChunkLength("JUNK", 1073741831) +
-                         expected::msgOtherChunkLength("PAD ", 4294967280u) +
-                         progressAtTen("big.wav", "big"));
-    EXPECT_EQ(r.err, reportErr(805));
-    EXPECT_EQ(r.status, 0);
-    expectFiles(dir.path(), piecesAtTen("big", data));
-}
 
 // A data size of 4294967295 on a file of the take's data bytes: the plan does not wrap, the pieces
 // the file can fill are written, and the first that it cannot ends the run.

@@ -13,12 +13,20 @@
 
 #include "texts.h"
 
+namespace {
+
+// WAVSLICE_TOOL names a program to run in place of the built tool, such as a wrapper that
+// runs the Windows build under Wine.
+std::string toolPath() {
+    const char* tool = std::getenv("WAVSLICE_TOOL");
+    return tool != nullptr && *tool != '\0' ? tool : WAVSLICE_EXE;
+}
+
+}  // namespace
+
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged,
                 const std::function<void()>& inChild) {
-    // WAVSLICE_TOOL names a program to run in place of the built tool, such as a wrapper
-    // that runs the Windows build under Wine.
-    const char* tool = std::getenv("WAVSLICE_TOOL");
-    std::vector<std::string> command{tool != nullptr && *tool != '\0' ? tool : WAVSLICE_EXE};
+    std::vector<std::string> command{toolPath()};
     command.insert(command.end(), args.begin(), args.end());
     return runProgram(cwd, command, merged, inChild);
 }
@@ -124,6 +132,16 @@ Bytes asPrinted(const Bytes& printed) {
     return printed;
 }
 
+// The tool's path and arguments go to the shell as its own arguments, so that no quoting
+// stands between them and the tool.
+ToolRun inPosixShell(const std::string& cwd, const std::vector<std::string>& args,
+                     const std::string& redirection, const std::function<void()>& inChild) {
+    std::vector<std::string> command{"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection,
+                                     toolPath()};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(cwd, command, false, inChild);
+}
+
 // Every file and directory under `dir`, by relative path; directories end in '/'.
 std::set<std::string> tree(const std::string& dir) {
     std::set<std::string> names;
@@ -137,7 +155,7 @@ std::set<std::string> tree(const std::string& dir) {
 }  // namespace
 
 Host linuxHost() {
-    return {asGiven, asPrinted};
+    return {asGiven, asPrinted, inPosixShell};
 }
 
 void expectRun(const ToolCase& c, const Host& host) {
@@ -158,15 +176,38 @@ void expectRun(const ToolCase& c, const Host& host) {
         args.push_back(replaceAll(a, "<dir>", given));
     }
 
-    const ToolRun r = runTool(c.cwd.empty() ? dir.path() : dir / c.cwd, args, c.merged, c.inChild);
-    EXPECT_EQ(r.out, host.arrived(replaceAll(c.out, "<dir>", given)));
-    EXPECT_EQ(r.err, host.arrived(replaceAll(c.err, "<dir>", given)));
-    EXPECT_EQ(r.status, c.status);
+    const std::string cwd = c.cwd.empty() ? dir.path() : dir / c.cwd;
+    const ToolRun r = c.redirection.empty() ? runTool(cwd, args, c.merged, c.inChild)
+                                            : host.inShell(cwd, args, c.redirection, c.inChild);
+    Bytes out = host.arrived(replaceAll(c.out, "<dir>", given));
+    Bytes err = host.arrived(replaceAll(c.err, "<dir>", given));
 
     Files expected = c.before;
     for (const auto& [name, bytes] : c.written) {
         expected[name] = bytes;
     }
+    std::set<std::string> kept;  // files whose time no one had cause to change
+    for (const auto& stamped : mtimes) {
+        if (c.written.count(stamped.first) == 0) {
+            kept.insert(stamped.first);
+        }
+    }
+    // The shell opened that file for the stream; its time stays only where nothing was cut
+    // from it or added to it.
+    if (!c.redirection.empty()) {
+        Bytes& printed = c.redirection[0] == '2' ? err : out;
+        const bool append = c.redirection.find(">>") != std::string::npos;
+        const std::string file = c.redirection.substr(c.redirection.find_last_of(' ') + 1);
+        expected[file] = (append ? expected[file] : "") + printed;
+        if (!append || !printed.empty()) {
+            kept.erase(file);
+        }
+        printed.clear();
+    }
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.status, c.status);
+
     std::set<std::string> names;
     for (const auto& [name, bytes] : expected) {
         names.insert(name);
@@ -174,7 +215,7 @@ void expectRun(const ToolCase& c, const Host& host) {
             continue;
         }
         EXPECT_EQ(readFile(dir / name), bytes) << name;
-        if (c.written.count(name) == 0) {
+        if (kept.count(name) != 0) {
             EXPECT_EQ(fs::last_write_time(dir / name), mtimes[name]) << name << " touched";
         }
     }
@@ -247,6 +288,31 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
          {{"take000.wav", piece(kStereo16, data, 0, kTakeTenSeconds)}},
          "",
          true},
+        // A piece that is where the messages go (> take000.wav, 2> take001.wav) is refused as
+        // one that cannot be opened, and holds only what was printed into it.
+        {"StandardOutputAsAPiece",
+         justTake,
+         {"take.wav", "10"},
+         reportOut("take.wav", kStereo16),
+         reportErr(kTakeBytes) + expected::msgCannotOpen("take000.wav"),
+         255,
+         {},
+         "",
+         false,
+         endIfItWaits,
+         "> take000.wav"},
+        {"StandardErrorAsAPiece",
+         justTake,
+         {"take.wav", "10"},
+         reportOut("take.wav", kStereo16) +
+             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
+         reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav"),
+         255,
+         {{"take000.wav", piece(kStereo16, data, 0, kTakeTenSeconds)}},
+         "",
+         false,
+         endIfItWaits,
+         "2> take001.wav"},
     };
     all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     return all;

@@ -61,18 +61,29 @@ struct ToolCase {
     std::string cwd{};                // where the tool runs, below the run directory
     bool merged = false;              // both streams on one file: `out`, with `err` empty
     std::function<void()> inChild{};  // as for runTool, run in the run directory
+    // "> name", ">> name" or "2> name": the system's shell sends that stream to a file of the
+    // run directory, which then holds what `out` or `err` says was printed there (after its
+    // own bytes, for ">>"); the stream itself gets nothing.
+    std::string redirection{};
 };
 
 WAVSLICE_PRINT_BY_NAME(ToolCase)
 
-// What differs between the systems the tool runs on: how it is given the run directory, and
-// what reaches a file of the bytes it prints.
+// What differs between the systems the tool runs on: how it is given the run directory, what
+// reaches a file of the bytes it prints, and how its shell runs it with a stream redirected.
 struct Host {
     std::string (*spelled)(const std::string& dir);
     Bytes (*arrived)(const Bytes& printed);
+    // Runs the tool in `cwd` with `args` and `redirection` (as in ToolCase) through the shell.
+    ToolRun (*inShell)(const std::string& cwd, const std::vector<std::string>& args,
+                       const std::string& redirection, const std::function<void()>& inChild);
 };
-// Linux: paths and bytes as they are.
+// Linux: paths and bytes as they are, and /bin/sh.
 Host linuxHost();
+
+// The system that this test program runs the tool on, for the runs that every system's
+// program must make alike (shared_test.cpp): each test program defines it.
+Host hostUnderTest();
 
 // Runs `c` in a fresh directory on `host` and checks its streams and its status, and that
 // the directory then holds exactly the files before and those written: the written ones byte
@@ -80,5 +91,6 @@ Host linuxHost();
 void expectRun(const ToolCase& c, const Host& host);
 
 // `own` after the runs that every system's program must make alike, on the take of `data`
-// (takeData): refusals, a padded chunk, and both streams on one file.
+// (takeData): refusals, a padded chunk, both streams on one file, and a stream sent to a
+// piece.
 std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& data);

@@ -1,6 +1,7 @@
 #include "wine_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 Bytes crlf(const Bytes& s) {
@@ -24,8 +25,29 @@ std::string windowsPath(const std::string& linuxPath) {
     return p;
 }
 
+namespace {
+
+// cmd makes the redirection, as for a Windows user: a handle that lets no one else write.
+// (A handle shared with writers would meet the program's own check of the standard streams;
+// Wine cannot show that, as it tells nothing of a handle made from a Linux descriptor.) The
+// arguments go to cmd as they are; none of the runs needs quotes.
+ToolRun inCmd(const std::string& cwd, const std::vector<std::string>& args,
+              const std::string& redirection, const std::function<void()>& inChild) {
+    // Copied to a path without spaces, which cmd takes without quotes.
+    TempDir bin;
+    std::filesystem::copy_file(environment("WAVSLICE_WINDOWS_EXE"), bin / "wavslice.exe");
+    std::string line = windowsPath(bin / "wavslice.exe");
+    for (const std::string& arg : args) {
+        line += " " + arg;
+    }
+    line += " " + redirection;
+    return runProgram(cwd, {environment("WAVSLICE_WINE"), "cmd", "/c", line}, false, inChild);
+}
+
+}  // namespace
+
 Host windowsHost() {
-    return {windowsPath, crlf};
+    return {windowsPath, crlf, inCmd};
 }
 
 std::string environment(const char* name) {

@@ -13,8 +13,8 @@ Bytes crlf(const Bytes& s);
 // A Linux path as the program sees it: Wine's drive Z: is the Linux root.
 std::string windowsPath(const std::string& linuxPath);
 
-// The Windows program under Wine: the run directory is a path of drive Z:, and its streams
-// are in text mode.
+// The Windows program under Wine: the run directory is a path of drive Z:, its streams are in
+// text mode, and cmd is its shell.
 Host windowsHost();
 
 // The value of an environment variable that main() found set.

@@ -5,17 +5,16 @@
 // hands the program its arguments in code page 932 and maps its code page 932 file names
 // to UTF-8 ones here, so `表.wav` is 95 5C 2E 77 61 76 to the program. The program's
 // standard output and error are in text mode: every "\n" it prints arrives as "\r\n".
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+//
+// The runs that the Linux build must make alike are the Linux tests' own: the rows of
+// withSharedCases join the table here, and shared_test.cpp is built into this program too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "support.h"
 #include "texts.h"
@@ -138,6 +137,23 @@ std::vector<Case> cases() {
          expected::msgInputOpenFailed("??.wav"),
          255,
          {}},
+
+        // Standard output appended to the input (>> take.wav): cmd holds the input open for
+        // writing, so the program, which lets no writer beside it, refuses it before the path
+        // line, and the input keeps its bytes and its time. Windows only: Linux lets a
+        // writer open a file beside a reader. (The streams sent to a piece are shared runs:
+        // there cmd's handle lets no one else write, and the piece is refused.)
+        {"StandardOutputAppendedToTheInput",
+         justTake,
+         {"take.wav", "10"},
+         "",
+         expected::msgInputOpenFailed("take.wav"),
+         255,
+         {},
+         "",
+         false,
+         endIfItWaits,
+         ">> take.wav"},
     };
 }
 
@@ -222,155 +238,11 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
     }
 }
 
-// A piece name that is another name of the input, a hard link or a symbolic one, is found
-// to be the input by its volume and file index, and left whole; the run stops there.
-TEST(WindowsToolLinks, APieceNameThatIsTheInputLeavesItWhole) {
-    for (const bool hard : {true, false}) {
-        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
-        TempDir dir;
-        const Bytes take = simpleWav(kStereo16, kData);
-        writeFile(dir / "take.wav", take);
-        if (hard) {
-            fs::create_hard_link(dir / "take.wav", dir / "take001.wav");
-        } else {
-            fs::create_symlink("take.wav", dir / "take001.wav");
-        }
-        const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
-        EXPECT_EQ(r.out, crlf(reportOut("take.wav", kStereo16) +
-                              expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")));
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / "take.wav"), take);
-        EXPECT_EQ(readFile(dir / "take000.wav"), piece(kStereo16, kData, 0, kTakeTenSeconds));
-        EXPECT_EQ(listDir(dir.path()),
-                  (std::vector<std::string>{"take.wav", "take000.wav", "take001.wav"}));
-    }
-}
-
-// cmd's redirections make a file of the run one of the program's streams. Standard output
-// appended to the input (>> take.wav): cmd holds the input open for writing, so the
-// program, which lets no writer beside it, refuses it before the path line, and the input
-// keeps its bytes. Standard output or error sent to a piece: cmd's handle lets no one else
-// write, so that piece is refused, and holds only what was printed into it. (A program that
-// shares such a handle with writers meets the program's own check of the standard streams;
-// Wine cannot show it, as it tells nothing of a handle made from a Linux descriptor.)
-TEST(WindowsToolRedirections, NoStreamOfTheRunIsCutOrCutInto) {
-    struct Row {
-        const char* redirection;
-        Bytes out;  // what reaches the stream that is not redirected
-        Bytes err;
-        Files written;
-    };
-    const Bytes take = simpleWav(kStereo16, kData);
-    const Row rows[] = {
-        {">> take.wav", "", expected::msgInputOpenFailed("take.wav"), {}},
-        {"> take000.wav",
-         "",
-         reportErr(kTakeBytes) + expected::msgCannotOpen("take000.wav"),
-         {{"take000.wav", crlf(reportOut("take.wav", kStereo16))}}},
-        {"2> take001.wav",
-         reportOut("take.wav", kStereo16) +
-             expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10),
-         "",
-         {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
-          {"take001.wav", crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav"))}}},
-    };
-    // Copied to a path without spaces, which cmd takes without quotes.
-    TempDir bin;
-    fs::copy_file(environment("WAVSLICE_WINDOWS_EXE"), bin / "wavslice.exe");
-    const std::string exe = windowsPath(bin / "wavslice.exe");
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.redirection);
-        TempDir dir;
-        writeFile(dir / "take.wav", take);
-        const ToolRun r = runProgram(
-            dir.path(),
-            {environment("WAVSLICE_WINE"), "cmd", "/c", exe + " take.wav 10 " + row.redirection},
-            false, endIfItWaits);
-        EXPECT_EQ(r.out, crlf(row.out));
-        EXPECT_EQ(r.err, crlf(row.err));
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(readFile(dir / "take.wav"), take);
-        std::vector<std::string> names{"take.wav"};
-        for (const auto& [name, bytes] : row.written) {
-            EXPECT_EQ(readFile(dir / name), bytes) << name;
-            names.push_back(name);
-        }
-        EXPECT_EQ(listDir(dir.path()), names);
-    }
-}
-
-// A FIFO is refused at once, as the input and under a piece's name, whether anything is at
-// its other end or not: nothing waits for it. A program that waits is ended by SIGALRM.
-TEST(WindowsToolFifos, AreRefusedAtOnce) {
-    for (const bool withPeer : {false, true}) {
-        SCOPED_TRACE(withPeer ? "with a peer" : "without a peer");
-        TempDir dir;
-        writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
-        ASSERT_EQ(mkfifo((dir / "f.wav").c_str(), 0644), 0);
-        ASSERT_EQ(mkfifo((dir / "take001.wav").c_str(), 0644), 0);
-        // This process holds both ends of f.wav, and reads take001.wav.
-        const int feed = withPeer ? open((dir / "f.wav").c_str(), O_RDWR) : -1;
-        const int reader =
-            withPeer ? open((dir / "take001.wav").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-
-        const ToolRun input = runTool(dir.path(), {"f.wav", "10"}, false, endIfItWaits);
-        EXPECT_EQ(input.out, "");
-        EXPECT_EQ(input.err, crlf(expected::msgInputOpenFailed("f.wav")));
-        EXPECT_EQ(input.status, 255);
-
-        const ToolRun cut = runTool(dir.path(), {"take.wav", "10"}, false, endIfItWaits);
-        EXPECT_EQ(cut.out, crlf(reportOut("take.wav", kStereo16) +
-                                expected::msgPieceDone("take.wav", "take000.wav", 0, 9, 10)));
-        EXPECT_EQ(cut.err, crlf(reportErr(kTakeBytes) + expected::msgCannotOpen("take001.wav")));
-        EXPECT_EQ(cut.status, 255);
-        EXPECT_TRUE(fs::is_fifo(dir / "take001.wav"));
-        EXPECT_EQ(listDir(dir.path()),
-                  (std::vector<std::string>{"f.wav", "take.wav", "take000.wav", "take001.wav"}));
-        if (withPeer) {
-            close(feed);
-            close(reader);
-        }
-    }
-}
-
-// Positions go through the 64-bit calls of the Windows C runtime, whose `long` is 32
-// bits: a data chunk that starts below 2 GiB and ends above it is cut exactly, and a
-// chunk whose size reaches past 4 GiB is listed, not wrapped. The file is sparse.
-TEST(WindowsToolLargeFile, DataAcrossTwoGiBIsCutExactly) {
-    TempDir dir;
-    const std::uint32_t listSize = (1u << 31) - 100;
-    const Bytes data = Bytes("\n\x1a") + samples(25 * 32 + 3);
-    const Bytes head = "RIFF" + le32s(0xFFFFFFFFu) + "WAVE" + chunk("fmt ", fmtPayload(kStereo16)) +
-                       chunkHeader("LIST", listSize);
-    const Bytes tail = chunk("data", data) + chunkHeader("JUNK", 0xFFFFFFF0u);
-    {
-        std::error_code ec;
-        writeFile(dir / "big.wav", head);
-        fs::resize_file(dir / "big.wav", head.size() + listSize, ec);
-        ASSERT_FALSE(ec) << ec.message();
-        std::FILE* f = std::fopen((dir / "big.wav").c_str(), "ab");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
-        ASSERT_EQ(std::fclose(f), 0);
-    }
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "big.wav").c_str(), &st), 0);
-    if (st.st_blocks * 512 > (1 << 24)) {
-        GTEST_SKIP() << "this file system does not make sparse files";
-    }
-
-    const ToolRun r = runTool(dir.path(), {"big.wav", "10"});
-    EXPECT_EQ(r.out, crlf(expected::msgPathLine("big.wav") + expected::msgFmtReport(kStereo16) +
-                          expected::msgOtherChunkLength("LIST", 2147483548) +
-                          expected::msgOtherChunkLength("JUNK", 4294967280u) +
-                          progressAtTen("big.wav", "big")));
-    EXPECT_EQ(r.err, crlf(reportErr(805)));
-    EXPECT_EQ(r.status, 0);
-    expectFiles(dir.path(), piecesAtTen("big", data));
-}
-
 }  // namespace
+
+Host hostUnderTest() {
+    return windowsHost();
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
