@@ -1,7 +1,7 @@
 // Runs the Windows build of the tool under Wine in a Japanese locale (code page 932) and
 // compares its streams, its exit status and every file it leaves, byte for byte.
 //
-// scripts/windows.sh sets up Wine and points WAVSLICE_TOOL at tests/wine_run.sh. Wine
+// scripts/windows_test.sh sets up Wine and points WAVSLICE_TOOL at tests/wine_run.sh. Wine
 // hands the program its arguments in code page 932 and maps its code page 932 file names
 // to UTF-8 ones here, so `表.wav` is 95 5C 2E 77 61 76 to the program. The program's
 // standard output and error are in text mode: every "\n" it prints arrives as "\r\n".
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "%s is not set. WAVSLICE_TOOL names the program that runs wavslice.exe "
                          "under Wine, WAVSLICE_PYTHON a Python with pyte, WAVSLICE_SCREEN "
-                         "tests/screen.py; run these tests with scripts/windows.sh\n",
+                         "tests/screen.py; run these tests with scripts/windows_test.sh\n",
                          name);
             return 2;
         }
