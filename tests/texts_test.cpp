@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "capture.h"
@@ -31,16 +29,17 @@ INSTANTIATE_TEST_SUITE_P(Examples, Message, testing::ValuesIn(everyMessage()),
                              return std::string(example.param.name) + example.param.example;
                          });
 
-// What the product declares, read from its header, so that a new message cannot be left out.
+// What the product declares, read from its header, so that a new message cannot be left out:
+// the name of each line "void name(...".
 std::set<std::string> declaredMessages() {
     std::ifstream header(WAVSLICE_MESSAGES_H);
-    std::stringstream text;
-    text << header.rdbuf();
-    const std::string source = text.str();
-    const std::regex declaration(R"(\nvoid (\w+)\()");
     std::set<std::string> names;
-    for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it) {
-        names.insert((*it)[1]);
+    const std::string start = "void ";
+    for (std::string line; std::getline(header, line);) {
+        const std::size_t open = line.find('(');
+        if (line.compare(0, start.size(), start) == 0 && open != std::string::npos) {
+            names.insert(line.substr(start.size(), open - start.size()));
+        }
     }
     return names;
 }
