@@ -15,11 +15,10 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens an existing file for binary reading and puts its identity in `*id` and its version in
-// `*version`; null on failure,
-// for a directory, and for a file that cannot be positioned (a pipe, a FIFO, a terminal),
-// since every piece seeks the input afresh. Never waits for a FIFO's writer. On Windows no
-// other program may write into the file while it is open, and one that already holds it
-// open for writing makes the open fail.
+// `*version`; null on failure, for a directory, and for a file that cannot be positioned (a
+// pipe, a FIFO, a terminal), since every piece seeks the input afresh. Never waits for a
+// FIFO's writer. On Windows no other program may write into the file while it is open, and
+// one that already holds it open for writing makes the open fail.
 File fileOpenRead(const char* path, FileId* id, FileVersion* version);
 
 // Creates or truncates `path` for binary writing; null on failure and for a FIFO, whose open

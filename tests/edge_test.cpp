@@ -215,18 +215,6 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, ToolClosedStream,
 // --- Inputs that cannot be positioned
 // -------------------------------------------------------------
 
-// Standard input of the tool: a pipe already holding `bytes`, with its writing end closed.
-void pipeToStdin(const Bytes& bytes) {
-    int fds[2];
-    if (pipe(fds) != 0 ||
-        write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        _exit(126);
-    }
-    close(fds[1]);
-    dup2(fds[0], 0);
-    close(fds[0]);
-}
-
 // A pipe behind standard input is refused at once, before the path line, as an input that
 // cannot be opened: every piece reopens and positions the input. (FIFOs, which Windows opens
 // too, are in shared_test.cpp.) Linux only: Windows has no path that names a program's
@@ -235,9 +223,10 @@ TEST(ToolUnseekableInput, PipeBehindStandardInputIsRefusedAtOnce) {
     TempDir dir;
     const Bytes take = simpleWav(kStereo16, kData);
 
-    const ToolRun r = runTool(dir.path(), {"/dev/stdin", "10"}, false, [&take] {
+    const auto input = withInput(take);
+    const ToolRun r = runTool(dir.path(), {"/dev/stdin", "10"}, false, [&input] {
         endIfItWaits();
-        pipeToStdin(take);
+        input();
     });
 
     EXPECT_EQ(r.out, "");

@@ -222,20 +222,22 @@ extern "C" std::FILE* fdopen(int fd, const char* mode) {
     return next<std::FILE* (*)(int, const char*)>("fdopen")(fd, mode);
 }
 
-extern "C" int fstat(int fd, struct stat* st) {
-    const int result = next<int (*)(int, struct stat*)>("fstat")(fd, st);
+// fstat() or fstat64() by `symbol`, reporting a size of 0 where WAVSLICE_STALE_SIZE says so.
+template <typename Stat>
+int staleStat(const char* symbol, int fd, Stat* st) {
+    const int result = next<int (*)(int, Stat*)>(symbol)(fd, st);
     if (result == 0 && S_ISREG(st->st_mode) && namedIn("WAVSLICE_STALE_SIZE", fd)) {
         st->st_size = 0;
     }
     return result;
 }
 
+extern "C" int fstat(int fd, struct stat* st) {
+    return staleStat("fstat", fd, st);
+}
+
 extern "C" int fstat64(int fd, struct stat64* st) {
-    const int result = next<int (*)(int, struct stat64*)>("fstat64")(fd, st);
-    if (result == 0 && S_ISREG(st->st_mode) && namedIn("WAVSLICE_STALE_SIZE", fd)) {
-        st->st_size = 0;
-    }
-    return result;
+    return staleStat("fstat64", fd, st);
 }
 
 extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64_t* outOffset,

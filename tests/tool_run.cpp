@@ -24,17 +24,19 @@ std::string toolPath() {
 
 }  // namespace
 
+std::vector<std::string> commandOf(std::vector<std::string> program,
+                                   const std::vector<std::string>& args) {
+    program.insert(program.end(), args.begin(), args.end());
+    return program;
+}
+
 ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bool merged,
                 const std::function<void()>& inChild) {
-    std::vector<std::string> command{toolPath()};
-    command.insert(command.end(), args.begin(), args.end());
-    return runProgram(cwd, command, merged, inChild);
+    return runProgram(cwd, commandOf({toolPath()}, args), merged, inChild);
 }
 
 ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& args) {
-    std::vector<std::string> command{WAVSLICE_EXE};
-    command.insert(command.end(), args.begin(), args.end());
-    return runProgram(cwd, command);
+    return runProgram(cwd, commandOf({WAVSLICE_EXE}, args));
 }
 
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command, bool merged,
@@ -89,6 +91,20 @@ std::function<void()> withDescriptor(int fd, const std::string& path, int flags)
     };
 }
 
+std::function<void()> withInput(const Bytes& bytes) {
+    return [bytes] {
+        int fds[2];
+        // Small enough for the pipe's buffer: written whole before the program starts.
+        if (pipe(fds) != 0 ||
+            write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            dup2(fds[0], 0) < 0) {
+            _exit(126);
+        }
+        close(fds[0]);
+        close(fds[1]);
+    };
+}
+
 void endIfItWaits() {
     alarm(60);
 }
@@ -136,10 +152,9 @@ Bytes asPrinted(const Bytes& printed) {
 // stands between them and the tool.
 ToolRun inPosixShell(const std::string& cwd, const std::vector<std::string>& args,
                      const std::string& redirection, const std::function<void()>& inChild) {
-    std::vector<std::string> command{"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection,
-                                     toolPath()};
-    command.insert(command.end(), args.begin(), args.end());
-    return runProgram(cwd, command, false, inChild);
+    return runProgram(
+        cwd, commandOf({"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, toolPath()}, args),
+        false, inChild);
 }
 
 // Every file and directory under `dir`, by relative path; directories end in '/'.

@@ -24,12 +24,19 @@ ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bo
 // The tool of this build, whatever WAVSLICE_TOOL names.
 ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& args);
 
+// `program` (a path, perhaps with arguments of its own) followed by `args`.
+std::vector<std::string> commandOf(std::vector<std::string> program,
+                                   const std::vector<std::string>& args);
+
 // The same for any program: `command` is the program's path and its arguments.
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command,
                    bool merged = false, const std::function<void()>& inChild = {});
 
 // For `inChild`: the tool's descriptor `fd` is `path`, opened with `flags` (and mode 0644).
 std::function<void()> withDescriptor(int fd, const std::string& path, int flags);
+
+// For `inChild`: standard input is a pipe already holding `bytes`, with no writer left.
+std::function<void()> withInput(const Bytes& bytes);
 
 // For `inChild`: a tool that waits where it must not is ended by SIGALRM after a minute
 // (Wine's start included) and fails its test, rather than hang it.

@@ -1,7 +1,6 @@
 // Runs the drop program (wavslice-drop.exe, beside wavslice.exe) under Wine as Explorer
 // starts it: with the files' paths and nothing else, the seconds typed on a console or fed
 // through a pipe by a script.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,19 +28,12 @@ std::string dropExe() {
 // Runs the drop program in `cwd` with `files`, and `input` through a pipe as its standard
 // input.
 ToolRun runDrop(const std::string& cwd, const std::vector<std::string>& files, const Bytes& input) {
-    std::vector<std::string> command{environment("WAVSLICE_WINE"), dropExe()};
-    command.insert(command.end(), files.begin(), files.end());
-    return runProgram(cwd, command, false, [input] {
-        int fds[2];
-        // Small enough for the pipe's buffer: written whole before the program starts.
-        if (pipe(fds) != 0 || write(fds[1], input.data(), input.size()) < 0 ||
-            dup2(fds[0], 0) < 0) {
-            _exit(127);
-        }
-        close(fds[0]);
-        close(fds[1]);
-        endIfItWaits();
-    });
+    const auto stdinPipe = withInput(input);
+    return runProgram(cwd, commandOf({environment("WAVSLICE_WINE"), dropExe()}, files), false,
+                      [stdinPipe] {
+                          stdinPipe();
+                          endIfItWaits();
+                      });
 }
 
 // What the Linux build leaves of `input` cut at 10 seconds, by name.
