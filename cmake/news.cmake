@@ -13,16 +13,14 @@ function(news_fail message)
   message(FATAL_ERROR "${NEWS}: ${message}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/dates.cmake)
+
 # "Sun, 13 Dec 2026 00:00:00 +0000" for 2026 12 13, as Debian's changelog wants the date.
 function(rfc2822_date year month day out)
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  wavslice_days_since_1970(${year} ${month} ${day} days)
+  # 1970-01-01 was a Thursday.
+  math(EXPR weekday "(${days} + 4) % 7")
   math(EXPR m0 "${month} - 1")
-  list(GET offsets ${m0} offset)
-  set(y ${year})
-  if(month LESS 3)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
   set(days Sun Mon Tue Wed Thu Fri Sat)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET days ${weekday} day_name)

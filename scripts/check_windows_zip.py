@@ -1,31 +1,44 @@
 #!/usr/bin/python3
-"""Checks the Windows zip: exactly its six files, the readme's and the licence's form, each
-program's machine, version resource and manifest, and that both HTML manuals show the
-examples exactly as wavslice.exe printed them under Wine.
+"""Checks the Windows zip: exactly its six files, written reproducibly, the readme's and the
+licence's form, each program's machine, version resource and manifest, and that both HTML
+manuals show the examples exactly as wavslice.exe printed them under Wine.
 
-usage: check_windows_zip.py ZIP VERSION EXAMPLES
+usage: check_windows_zip.py ZIP VERSION EXAMPLES EPOCH
 EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
+EPOCH is the time stamp every file must carry (SOURCE_DATE_EPOCH, or NEWS.md's date).
 Debian's own Python runs it: pefile comes from python3-pefile.
 """
 import difflib
 import html
 import re
 import sys
+import time
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
 
 import pefile
 
-if len(sys.argv) != 4:
+if len(sys.argv) != 5:
     sys.exit(__doc__.strip())
 archive = zipfile.ZipFile(sys.argv[1])
 version = sys.argv[2]
 manual = sys.argv[3]
+# A zip dates nothing before 1980, and keeps seconds in steps of two.
+stamp = time.gmtime(max(int(sys.argv[4]), 315532800))
+dated = stamp[:5] + (stamp[5] // 2 * 2,)
 members = {n.split("/", 1)[1]: n for n in archive.namelist()}
 names = sorted(members)
 assert names == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
                  "wavslice-drop.exe", "wavslice.exe"], names
+
+# Nothing of the machine or the moment of the build: the entries in name order, each dated
+# the one time stamp, without the extra fields that hold a file's owner and times.
+entries = archive.infolist()
+assert [e.filename for e in entries] == sorted(members.values()), "entries not in name order"
+for entry in entries:
+    assert entry.date_time == dated, (entry.filename, entry.date_time, "wanted", dated)
+    assert entry.extra == b"", (entry.filename, "extra fields", entry.extra)
 
 
 def crlf_lines(name, data):
@@ -126,7 +139,8 @@ for program, description in descriptions.items():
     assert windows10 in supported, (program, supported)
     print(f"{program}: version {version}, {description}; manifest: long paths, asInvoker, "
           f"{len(supported)} Windows versions")
-print(sys.argv[1] + ":", ", ".join(names))
+print(sys.argv[1] + ":", ", ".join(names), "in name order, each dated",
+      time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html show the report, the usage text and the open failure "
       "as wavslice.exe prints them; readme-ja.txt: UTF-8 with a BOM, CR LF, every section, "
       f"history up to {version}")

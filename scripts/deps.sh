@@ -47,6 +47,53 @@ werror_option() {
     echo "-DWAVSLICE_WARNINGS_AS_ERRORS=${WAVSLICE_WERROR:-OFF}"
 }
 
+# build_release DIR [CMAKE_ARGUMENT...] : configures DIR as the README's release build,
+# without the tests, and builds it. The packages are made from it.
+build_release() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$(werror_option)" \
+        "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# pack DIR GENERATOR PATTERN : makes DIR's package with cpack in place of an earlier one and
+# prints its path; PATTERN matches the package's name. Under umask 022, as
+# dpkg-buildpackage packs: the .deb takes its folders' and its members' modes from the
+# files cpack writes.
+pack() {
+    local dir=$1 generator=$2 pattern=$3
+    # shellcheck disable=SC2086  # the pattern is meant to match
+    rm -f "$dir"/$pattern
+    (umask 022 && cd "$dir" && cpack -G "$generator" >/dev/null)
+    # shellcheck disable=SC2086
+    ls "$dir"/$pattern
+}
+
+# project_version : the version the sources give (CMakeLists.txt's project()).
+project_version() {
+    sed -n 's/^project(wavslice VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+}
+
+# source_date_epoch : the time stamp of every file in the packages: SOURCE_DATE_EPOCH, or
+# else midnight (UTC) of the date of NEWS.md's newest entry. Worked out here with date(1),
+# apart from the build's own arithmetic (cmake/dates.cmake), so that the package checks
+# hold one against the other.
+source_date_epoch() {
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        echo "$SOURCE_DATE_EPOCH"
+        return 0
+    fi
+    date -u -d "$(sed -n 's/^## [0-9.]* (\([0-9-]*\))$/\1/p' NEWS.md | head -n 1)" +%s
+}
+
+# source_tarball : writes the source tarball of HEAD to standard output: exactly the files of
+# the commit under wavslice-VERSION/, each dated the commit's time (git archive), in gzip
+# without a name or a time of its own (-n).
+source_tarball() {
+    git archive --format=tar --prefix="wavslice-$(project_version)/" HEAD | gzip -9n
+}
+
 # processes_with VARIABLE DIR : prints "PID command" for each live process whose environment
 # variable VARIABLE is DIR or a path below it: the processes of a Wine prefix, or of a run
 # that marks what it starts. Zombies are left out: they hold nothing open, and under some

@@ -38,9 +38,7 @@ echo "${pages[*]} render without warnings, and mandoc -Tlint finds none"
 echo "== Linux release and install tree =="
 # Configured as the README's plain build is, so that the package checked here is the one a
 # user makes: the Release build carries Debian's hardening flags itself.
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    "$(werror_option)" >/dev/null
-cmake --build build-package -j"$(nproc)"
+build_release build-package
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-package.XXXXXX")
 cleanup() {
@@ -73,9 +71,7 @@ same_gzip "$changelog" share/doc/wavslice/changelog.gz
 echo "the manuals and the changelog are gzip -9n of ${pages[*]} and of the one made from NEWS.md"
 
 echo "== .deb =="
-rm -f build-package/wavslice_*.deb
-(cd build-package && cpack -G DEB >/dev/null)
-deb=$(ls build-package/wavslice_*.deb)
+deb=$(pack build-package DEB 'wavslice_*.deb')
 dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Section\|Depends\|Maintainer\):/  &/p'
 
 # The changelog and the manual name the version they describe.
@@ -92,6 +88,17 @@ for page in "${pages[@]}"; do
     fi
 done
 echo "the changelog and ${pages[*]} are of version $version"
+
+# Reproducible: every file and folder, in the package and in its control archive, is dated
+# the one time stamp.
+wanted=$(date -u -d "@$(source_date_epoch)" '+%F %T')
+dated=$( (dpkg-deb --ctrl-tarfile "$deb" && dpkg-deb --fsys-tarfile "$deb") |
+    TZ=UTC tar -tv --full-time --ignore-zeros | awk '{ print $4 " " $5 }' | sort -u)
+if [ "$dated" != "$wanted" ]; then
+    echo "the files in $deb are dated $(paste -sd ',' <<<"$dated"), not $wanted" >&2
+    exit 1
+fi
+echo "every file in $deb is dated $wanted"
 
 echo "== lintian =="
 # The info and pedantic tags are shown too; errors, warnings and infos fail: a missing

@@ -11,9 +11,7 @@ ensure_build_tools
 ensure_packages g++-mingw-w64-x86-64 mingw-w64 mandoc
 
 echo "== Windows cross-build =="
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$(werror_option)" >/dev/null
-cmake --build build-windows -j"$(nproc)"
+build_release build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 
 # A static build imports only from DLLs that every Windows has.
 for program in wavslice.exe wavslice-drop.exe; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, packs the Windows zip from build-windows/ (scripts/windows_build.sh)
-# and checks it with scripts/check_windows_zip.py: its files, the readme's form, each
-# program's version resource and manifest, and that the HTML pages' examples show what
-# wavslice.exe printed under Wine (scripts/windows_test.sh).
+# and checks it with scripts/check_windows_zip.py: its files and their dates, the readme's
+# form, each program's version resource and manifest, and that the HTML pages' examples show
+# what wavslice.exe printed under Wine (scripts/windows_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -11,8 +11,7 @@ ensure_packages python3-pefile
 require_windows_build
 
 echo "== Windows zip =="
-rm -f build-windows/wavslice-*.zip
-(cd build-windows && cpack -G ZIP >/dev/null)
+zip=$(pack build-windows ZIP 'wavslice-*.zip')
 # cpack builds what is out of date first: the programs packed must be those that the Wine
 # tests ran, and that printed the examples.
 for program in wavslice.exe wavslice-drop.exe; do
@@ -22,6 +21,6 @@ for program in wavslice.exe wavslice-drop.exe; do
         exit 1
     fi
 done
-zip=$(ls build-windows/wavslice-*.zip)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-"$debian_python" scripts/check_windows_zip.py "$zip" "$version" "$windows_examples"
+"$debian_python" scripts/check_windows_zip.py "$zip" "$version" "$windows_examples" \
+    "$(source_date_epoch)"
