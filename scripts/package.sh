@@ -130,11 +130,13 @@ mkdir "$scratch/run"
 echo "/usr/bin/wavslice cut a 25.4 s sample into take000.wav take001.wav take002.wav"
 
 # Each page as man shows it, found by its language: the English one by default, the
-# Japanese one for a Japanese reader (-L ja, as LANG=ja_JP.UTF-8 would choose it).
+# Japanese one for a Japanese reader (-L ja, as LANG=ja_JP.UTF-8 would choose it). man runs
+# in an English locale whatever the caller's, where the default is the English page.
 read_manual() {
     local name=$1 wanted=$2
     shift 2
-    man --warnings "$@" wavslice >"$scratch/man.txt" 2>"$scratch/man.err"
+    LC_ALL=C.UTF-8 LANGUAGE='' man --warnings "$@" wavslice >"$scratch/man.txt" \
+        2>"$scratch/man.err"
     if [ -s "$scratch/man.err" ] || ! grep -q "$wanted" "$scratch/man.txt"; then
         cat "$scratch/man.err" >&2
         echo "man ${*:+$* }wavslice did not render the $name manual" >&2
