@@ -104,8 +104,9 @@ echo "== lintian =="
 # The info and pedantic tags are shown too; errors, warnings and infos fail: a missing
 # hardening flag (hardening-no-bindnow, hardening-no-fortify-functions) is only an info.
 status=0
-lintian --fail-on error,warning,info --display-info --pedantic "$deb" >"$scratch/lintian" 2>&1 ||
-    status=$?
+# lintian leaves its caches of ELF facts (mldbm-elf-*) in TMPDIR: ours goes with the scratch.
+TMPDIR=$scratch lintian --fail-on error,warning,info --display-info --pedantic "$deb" \
+    >"$scratch/lintian" 2>&1 || status=$?
 grep -v '^running with root privileges is not recommended!$' "$scratch/lintian" || true
 if [ "$status" -ne 0 ]; then
     echo "lintian does not accept $deb (status $status)" >&2
