@@ -42,6 +42,13 @@ ensure_build_tools() {
     ensure_tool python3 python3
 }
 
+# ensure_windows_build_tools : what the cross-build of the Windows programs needs besides;
+# mandoc renders the manuals as the zip's HTML pages, which the build makes.
+ensure_windows_build_tools() {
+    ensure_build_tools
+    ensure_packages g++-mingw-w64-x86-64 mingw-w64 mandoc
+}
+
 # werror_option : the CMake option that WAVSLICE_WERROR=ON (as in CI) turns on.
 werror_option() {
     echo "-DWAVSLICE_WARNINGS_AS_ERRORS=${WAVSLICE_WERROR:-OFF}"

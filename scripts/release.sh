@@ -14,10 +14,12 @@ if [ $# -gt 1 ]; then
     echo "usage: scripts/release.sh [FOLDER]" >&2
     exit 2
 fi
-out=$(realpath -m "${1:-$(dirname "$0")/../release}")
+out=${1:+$(realpath -m "$1")}
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_tool git git
+default=$PWD/release
+out=${out:-$default}
 
 changes=$(git status --porcelain)
 if [ -n "$changes" ]; then
@@ -26,7 +28,7 @@ if [ -n "$changes" ]; then
         "and release again" >&2
     exit 1
 fi
-if [ "$out" = "$PWD/release" ]; then
+if [ "$out" = "$default" ]; then
     rm -rf "$out"
 elif [ -e "$out" ] && [ -n "$(ls -A "$out")" ]; then
     echo "$out is not empty: give an empty or new folder" >&2

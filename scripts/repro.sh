@@ -11,12 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-ensure_build_tools
 ensure_tool git git
 # What the builds need is installed now: under reprotest's clock apt would not trust its
 # lists. binutils-multiarch and unzip let diffoscope look inside the programs and the zip.
+ensure_windows_build_tools
 ensure_packages reprotest diffoscope-minimal disorderfs faketime locales-all \
-    binutils-multiarch unzip dpkg-dev g++-mingw-w64-x86-64 mingw-w64 mandoc
+    binutils-multiarch unzip dpkg-dev
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-repro.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

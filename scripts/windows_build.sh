@@ -6,9 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-ensure_build_tools
-# mandoc renders the manuals as the zip's HTML pages, which the build makes.
-ensure_packages g++-mingw-w64-x86-64 mingw-w64 mandoc
+ensure_windows_build_tools
 
 echo "== Windows cross-build =="
 build_release build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake

@@ -21,6 +21,5 @@ for program in wavslice.exe wavslice-drop.exe; do
         exit 1
     fi
 done
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-"$debian_python" scripts/check_windows_zip.py "$zip" "$version" "$windows_examples" \
+"$debian_python" scripts/check_windows_zip.py "$zip" "$(project_version)" "$windows_examples" \
     "$(source_date_epoch)"
