@@ -1,11 +1,11 @@
 # Makes the documents that repeat the project's history from NEWS.md, its one source, so
 # that they cannot disagree with it:
-#   cmake -DNEWS=NEWS.md -DVERSION=0.2.0 -DMAINTAINER="..." -DDEBIAN=changelog -P news.cmake
-#     the Debian changelog, from the English items;
-#   cmake -DNEWS=NEWS.md -DVERSION=0.2.0 -DREADME_IN=readme-ja.txt.in -DREADME=readme-ja.txt
+#   cmake -DNEWS=NEWS.md -DVERSION=0.3.0 -DMAINTAINER="..." -DDEBIAN=changelog -P news.cmake
+#     the Debian changelog, from the English items, the users' and then the developers';
+#   cmake -DNEWS=NEWS.md -DVERSION=0.3.0 -DREADME_IN=readme-ja.txt.in -DREADME=readme-ja.txt
 #         -P news.cmake
 #     the Windows readme: its template with @WAVSLICE_VERSION@ and @WAVSLICE_NEWS_JA@ (the
-#     Japanese items) filled in, in UTF-8 with a BOM and CR LF line ends, for Notepad.
+#     users' Japanese items) filled in, in UTF-8 with a BOM and CR LF line ends, for Notepad.
 # The newest entry must be VERSION, so a raised version without its entry fails the build.
 # Anything in an entry that is not of the form NEWS.md describes fails it too.
 
@@ -45,12 +45,20 @@ set(versions "")
 set(lang "")
 set(item_count 0)
 
-# Ends the entry being read: its trailer in the Debian changelog, and the check that it
-# has items in both languages.
+# The parts of an entry, each heading with what the part is: users' items in Japanese
+# (for the readme) and in English, and developers' items in either language.
+set(part_headings "### 日本語" "### English" "### 開発者向け" "### For developers")
+set(part_names ja en dev_ja dev_en)
+
+# Ends the entry being read: its trailer in the Debian changelog, and the checks that it
+# has users' items in both languages, and developers' items in both or in neither.
 macro(end_entry)
   if(versions)
     if(NOT ja_items OR NOT en_items)
       news_fail("${version} needs items under both ### 日本語 and ### English")
+    endif()
+    if(NOT dev_ja_items STREQUAL dev_en_items)
+      news_fail("${version} needs developers' items in both languages or in neither")
     endif()
     string(APPEND debian "\n -- ${MAINTAINER}  ${date}\n")
   endif()
@@ -78,14 +86,17 @@ foreach(line IN LISTS lines)
     string(APPEND debian "wavslice (${version}) unstable; urgency=medium\n\n")
     string(APPEND japanese "■ ${version} (${year}年${month}月${day}日)\n\n")
     set(lang "")
-    set(ja_items FALSE)
-    set(en_items FALSE)
+    foreach(part IN LISTS part_names)
+      set(${part}_items FALSE)
+    endforeach()
   elseif(NOT versions)
     # The introduction before the first entry.
-  elseif(line STREQUAL "### 日本語")
-    set(lang ja)
-  elseif(line STREQUAL "### English")
-    set(lang en)
+  elseif(line MATCHES "^### ")
+    list(FIND part_headings "${line}" index)
+    if(index EQUAL -1)
+      news_fail("not a part of an entry: ${line}")
+    endif()
+    list(GET part_names ${index} lang)
   elseif(line STREQUAL "")
   elseif(line MATCHES "^(- |  )(.*)$" AND lang)
     # An item's first line, or a line that goes on with it: the mark of each output.
@@ -97,11 +108,12 @@ foreach(line IN LISTS lines)
       set(debian_mark "    ")
     endif()
     string(REPLACE "`" "" text "${CMAKE_MATCH_2}")
+    set(${lang}_items TRUE)
     if(lang STREQUAL "ja")
-      set(ja_items TRUE)
       string(APPEND japanese "${ja_mark}${text}\n")
+    elseif(lang STREQUAL "dev_ja")
+      # Developers' Japanese items stay in NEWS.md: the readme is for users.
     else()
-      set(en_items TRUE)
       string(LENGTH "${CMAKE_MATCH_2}" length)
       if(length GREATER 76)
         news_fail("English line longer than 76 characters: ${line}")
@@ -109,7 +121,7 @@ foreach(line IN LISTS lines)
       string(APPEND debian "${debian_mark}${text}\n")
     endif()
   else()
-    news_fail("not an item of ### 日本語 or ### English: ${line}")
+    news_fail("not an item of a part (### 日本語, ...): ${line}")
   endif()
 endforeach()
 end_entry()
