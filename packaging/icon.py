@@ -1,0 +1,271 @@
+"""Draws the programs' icon and writes it as a Windows .ico file.
+
+    python3 icon.py OUT.ico [PREVIEW.png]
+
+The icon is a waveform of white bars on a blue tile, cut into three by two orange marks.
+Each size (16, 32, 48 and 256 pixels) is laid out on its own pixel grid, so that the bars
+stay sharp at 16 and 32 pixels instead of being a blurred copy of the large one. The sizes
+up to 48 are stored as bitmaps, which every Windows reads, the 256-pixel one as PNG, as
+Windows Vista and later expect. Nothing but the standard library and fixed arithmetic
+goes in, so every run writes the same bytes. PREVIEW.png shows every size at its own
+size and magnified, on a light and on a dark ground.
+"""
+
+import math
+import struct
+import sys
+import zlib
+
+# Where the bars reach, from the centre line, as a share of the highest bar: a take that
+# swells and fades, so that the eye reads sound and not a bar chart.
+ENVELOPE = [0.42, 0.78, 0.58, 1.0, 0.72, 0.88, 0.5, 0.82, 0.62, 0.38]
+
+TILE_TOP = (44, 104, 176)
+TILE_BOTTOM = (22, 60, 118)
+BAR = (240, 248, 255)
+CUT = (255, 168, 36)
+
+
+class Layout:
+    """One size's geometry in whole pixels: the tile's margin and corner radius, the
+    bars' width and the gaps, the bars in each of the three parts, the cut marks' width
+    and their distance from the bars beside them, the highest bar's reach above the
+    centre line, the cut marks' reach, and the size of the notch at each end of a mark."""
+
+    def __init__(self, size, margin, radius, bar, gap, parts, cut, clear, reach, cut_reach,
+                 notch):
+        self.size, self.margin, self.radius = size, margin, radius
+        self.bar, self.gap, self.parts = bar, gap, parts
+        self.cut, self.clear = cut, clear
+        self.reach, self.cut_reach, self.notch = reach, cut_reach, notch
+
+
+LAYOUTS = [
+    Layout(16, 0, 3, bar=1, gap=1, parts=(2, 1, 2), cut=1, clear=1, reach=5, cut_reach=7,
+           notch=0),
+    Layout(32, 1, 6, bar=2, gap=1, parts=(2, 3, 2), cut=2, clear=1, reach=9, cut_reach=12,
+           notch=0),
+    Layout(48, 2, 8, bar=3, gap=1, parts=(2, 3, 2), cut=2, clear=2, reach=13, cut_reach=18,
+           notch=3),
+    Layout(256, 8, 44, bar=12, gap=8, parts=(3, 3, 3), cut=8, clear=14, reach=76,
+           cut_reach=100, notch=14),
+]
+
+
+class Canvas:
+    """Premultiplied RGBA in floats, row by row from the top."""
+
+    def __init__(self, size):
+        self.size = size
+        self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
+
+    def paint(self, inside, box, colour, samples):
+        """Covers with `colour` what `inside(x, y)` holds within `box` (x0, y0, x1, y1),
+        each pixel by the share of its samples x samples points that fall inside."""
+        x0, y0, x1, y1 = (max(0, math.floor(box[0])), max(0, math.floor(box[1])),
+                          min(self.size, math.ceil(box[2])), min(self.size, math.ceil(box[3])))
+        step = 1.0 / samples
+        offsets = [(i + 0.5) * step for i in range(samples)]
+        for py in range(y0, y1):
+            for px in range(x0, x1):
+                hits = sum(1 for oy in offsets for ox in offsets if inside(px + ox, py + oy))
+                if hits == 0:
+                    continue
+                self.blend(px, py, colour, hits / (samples * samples))
+
+    def blend(self, px, py, colour, alpha):
+        pixel = self.pixels[py * self.size + px]
+        keep = 1.0 - alpha
+        for i in range(3):
+            pixel[i] = colour[i] / 255.0 * alpha + pixel[i] * keep
+        pixel[3] = alpha + pixel[3] * keep
+
+    def rgba(self):
+        """The pixels as straight (not premultiplied) RGBA bytes, top row first."""
+        out = bytearray()
+        for r, g, b, a in self.pixels:
+            if a <= 0.0:
+                out += b"\0\0\0\0"
+                continue
+            out += bytes(min(255, round(c / a * 255.0)) for c in (r, g, b))
+            out.append(round(a * 255.0))
+        return bytes(out)
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside, (x0, y0, x1, y1)
+
+
+def triangle(a, b, c):
+    def side(p, q, x, y):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+
+    def inside(x, y):
+        s1, s2, s3 = side(a, b, x, y), side(b, c, x, y), side(c, a, x, y)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+    xs, ys = (a[0], b[0], c[0]), (a[1], b[1], c[1])
+    return inside, (min(xs), min(ys), max(xs), max(ys))
+
+
+def envelope(count):
+    """`count` reaches from ENVELOPE, read at even steps from its first to its last."""
+    out = []
+    for i in range(count):
+        t = i * (len(ENVELOPE) - 1) / max(1, count - 1)
+        j = min(int(t), len(ENVELOPE) - 2)
+        out.append(ENVELOPE[j] + (ENVELOPE[j + 1] - ENVELOPE[j]) * (t - j))
+    return out
+
+
+def draw(layout):
+    size = layout.size
+    canvas = Canvas(size)
+    samples = 16 if size <= 48 else 4
+
+    # The tile, shaded from top to bottom one row at a time.
+    m, r = layout.margin, layout.radius
+    tile, box = rounded_rect(m, m, size - m, size - m, r)
+    for row in range(m, size - m):
+        t = (row - m) / max(1, size - 2 * m - 1)
+        colour = tuple(TILE_TOP[i] + (TILE_BOTTOM[i] - TILE_TOP[i]) * t for i in range(3))
+        canvas.paint(tile, (box[0], row, box[2], row + 1), colour, samples)
+
+    # The bars and the cut marks from left to right, centred on the tile.
+    bars = sum(layout.parts)
+    width = (bars * layout.bar + (bars - len(layout.parts)) * layout.gap
+             + (len(layout.parts) - 1) * (layout.cut + 2 * layout.clear))
+    x = (size - width) // 2
+    middle = size // 2
+    reaches = iter(envelope(bars))
+    for part, count in enumerate(layout.parts):
+        if part > 0:
+            x += layout.clear
+            top, bottom = middle - layout.cut_reach, middle + layout.cut_reach
+            mark, box = rounded_rect(x, top, x + layout.cut, bottom, 0)
+            canvas.paint(mark, box, CUT, samples)
+            if layout.notch:
+                # A notch at each end, pointing at the cut, as on a ruler.
+                centre, n = x + layout.cut / 2, layout.notch
+                for base_y, tip_y in ((top, top + n), (bottom, bottom - n)):
+                    notch, box = triangle((centre - n, base_y), (centre + n, base_y),
+                                          (centre, tip_y))
+                    canvas.paint(notch, box, CUT, samples)
+            x += layout.cut + layout.clear
+        for i in range(count):
+            if i > 0:
+                x += layout.gap
+            half = max(1, round(next(reaches) * layout.reach))
+            rounding = layout.bar / 2 if layout.bar >= 4 else 0
+            bar, box = rounded_rect(x, middle - half, x + layout.bar, middle + half, rounding)
+            canvas.paint(bar, box, BAR, samples)
+            x += layout.bar
+    return canvas.rgba()
+
+
+def png(size, rgba):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    rows = b"".join(b"\0" + rgba[y * size * 4:(y + 1) * size * 4] for y in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def bitmap(size, rgba):
+    """An icon's bitmap: its header, the BGRA rows from the bottom up, and the mask that
+    Windows uses where it ignores the alpha channel (1 = transparent)."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+    colours = bytearray()
+    mask = bytearray()
+    mask_row = (size + 31) // 32 * 4
+    for y in reversed(range(size)):
+        row = rgba[y * size * 4:(y + 1) * size * 4]
+        bits = bytearray(mask_row)
+        for x in range(size):
+            r, g, b, a = row[x * 4:x * 4 + 4]
+            colours += bytes((b, g, r, a))
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + bytes(colours) + bytes(mask)
+
+
+def ico(images):
+    """An .ico file of (size, data) entries, data a bitmap or a PNG."""
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(data for _, data in images)
+
+
+def preview(drawn):
+    """One picture of every size: at its own size on a light and on a dark ground, and
+    magnified to 128 pixels (the 256-pixel one halved) beside."""
+    grounds = [(255, 255, 255), (32, 32, 32)]
+    cell = 144
+    width, height = cell * (len(drawn) + 1), cell * len(grounds)
+    canvas = bytearray()
+    for ground in grounds:
+        canvas += bytes(ground) * width * cell
+    canvas = [bytearray(canvas[i * width * 3:(i + 1) * width * 3]) for i in range(height)]
+
+    def put(x, y, rgba_pixel, ground):
+        r, g, b, a = rgba_pixel
+        for i, c in enumerate((r, g, b)):
+            canvas[y][x * 3 + i] = (c * a + ground[i] * (255 - a) + 127) // 255
+
+    for g, ground in enumerate(grounds):
+        top = g * cell
+        x = 8
+        for size, rgba in drawn:
+            if size <= 48:
+                for y in range(size):
+                    for px in range(size):
+                        put(x + px, top + 8 + y, rgba[(y * size + px) * 4:(y * size + px + 1) * 4],
+                            ground)
+                x += size + 8
+        for n, (size, rgba) in enumerate(drawn):
+            scale = 128 / size
+            left = cell * (n + 1) + 8
+            for y in range(128):
+                for px in range(128):
+                    sx, sy = int(px / scale), int(y / scale)
+                    put(left + px, top + 8 + y, rgba[(sy * size + sx) * 4:(sy * size + sx + 1) * 4],
+                        ground)
+    return png_rgb(width, height, canvas)
+
+
+def png_rgb(width, height, rows):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + bytes(row) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__.strip())
+    drawn = [(layout.size, draw(layout)) for layout in LAYOUTS]
+    images = [(size, png(size, rgba) if size >= 256 else bitmap(size, rgba))
+              for size, rgba in drawn]
+    with open(sys.argv[1], "wb") as f:
+        f.write(ico(images))
+    if len(sys.argv) == 3:
+        with open(sys.argv[2], "wb") as f:
+            f.write(preview(drawn))
+
+
+if __name__ == "__main__":
+    main()
