@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Checks the Windows zip: exactly its six files, written reproducibly, the readme's and the
-licence's form, each program's machine, version resource and manifest, and that both HTML
-manuals show the examples exactly as wavslice.exe printed them under Wine.
+"""Checks the Windows zip: exactly its six files at its top, written reproducibly, the readme's
+and the licence's form, each program's machine, version resource, icon and manifest, and
+that both HTML manuals show the examples exactly as wavslice.exe printed them under Wine.
 
 usage: check_windows_zip.py ZIP VERSION EXAMPLES EPOCH
 EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
@@ -11,6 +11,7 @@ Debian's own Python runs it: pefile comes from python3-pefile.
 import difflib
 import html
 import re
+import struct
 import sys
 import time
 import xml.etree.ElementTree as ET
@@ -27,15 +28,16 @@ manual = sys.argv[3]
 # A zip dates nothing before 1980, and keeps seconds in steps of two.
 stamp = time.gmtime(max(int(sys.argv[4]), 315532800))
 dated = stamp[:5] + (stamp[5] // 2 * 2,)
-members = {n.split("/", 1)[1]: n for n in archive.namelist()}
-names = sorted(members)
-assert names == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
-                 "wavslice-drop.exe", "wavslice.exe"], names
+# The files at the top, with no folder around them: Explorer's "Extract all" makes a folder
+# of the zip's name, and the six files must be right inside it.
+names = archive.namelist()
+assert sorted(names) == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
+                         "wavslice-drop.exe", "wavslice.exe"], names
 
 # Nothing of the machine or the moment of the build: the entries in name order, each dated
 # the one time stamp, without the extra fields that hold a file's owner and times.
 entries = archive.infolist()
-assert [e.filename for e in entries] == sorted(members.values()), "entries not in name order"
+assert [e.filename for e in entries] == sorted(names), "entries not in name order"
 for entry in entries:
     assert entry.date_time == dated, (entry.filename, entry.date_time, "wanted", dated)
     assert entry.extra == b"", (entry.filename, "extra fields", entry.extra)
@@ -60,7 +62,7 @@ for run in ("report", "usage", "open"):
 # The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
 # messages there as the tool prints them.
 for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
-    page = archive.read(members[f"manual-{lang}.html"]).decode("utf-8")
+    page = archive.read(f"manual-{lang}.html").decode("utf-8")
     assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, lang
     shown = html.unescape(page)
     for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
@@ -86,7 +88,7 @@ for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
 
 # The readme opens in Notepad on any Windows: UTF-8 with a BOM, CR LF, every section, and
 # the history up to this version.
-readme = archive.read(members["readme-ja.txt"])
+readme = archive.read("readme-ja.txt")
 assert readme.startswith(b"\xef\xbb\xbf"), "readme-ja.txt does not start with a BOM"
 readme = crlf_lines("readme-ja.txt", readme[3:]).decode("utf-8")
 for heading in ("概要", "動作環境", "ファイル構成", "使い方", "エラーの調べ方", "変換のしかた",
@@ -100,18 +102,18 @@ for name in names:
 
 # LICENSE.txt is the licence, lines ending in CR LF.
 with open(Path(__file__).resolve().parent.parent / "LICENSE", "rb") as f:
-    assert crlf_lines("LICENSE.txt", archive.read(members["LICENSE.txt"])) == f.read()
+    assert crlf_lines("LICENSE.txt", archive.read("LICENSE.txt")) == f.read()
 
 # Both programs are 64-bit Windows programs.
 for exe_name in ("wavslice.exe", "wavslice-drop.exe"):
-    machine = pefile.PE(data=archive.read(members[exe_name]), fast_load=True).FILE_HEADER.Machine
+    machine = pefile.PE(data=archive.read(exe_name), fast_load=True).FILE_HEADER.Machine
     assert machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], exe_name
 
-# Each program carries its version resource and its manifest.
+# Each program carries its version resource, its manifest and its icon.
 descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
                 "wavslice-drop.exe": "ドロップしたWAVファイルを指定した秒数ごとに切り分ける"}
 for program, description in descriptions.items():
-    exe = pefile.PE(data=archive.read(members[program]))
+    exe = pefile.PE(data=archive.read(program))
     fixed = exe.VS_FIXEDFILEINFO[0]
     numbers = [fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF, fixed.FileVersionLS >> 16]
     assert ".".join(map(str, numbers)) == version, (program, numbers)
@@ -137,9 +139,25 @@ for program, description in descriptions.items():
     supported = [e.get("Id") for e in
                  root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
     assert windows10 in supported, (program, supported)
-    print(f"{program}: version {version}, {description}; manifest: long paths, asInvoker, "
-          f"{len(supported)} Windows versions")
-print(sys.argv[1] + ":", ", ".join(names), "in name order, each dated",
+    # Explorer shows the first icon group; each of its images must be there whole.
+    groups = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
+              if entry.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]]
+    assert groups, (program, "no icon")
+    images = {entry.id: entry.directory.entries[0].data.struct.Size
+              for resource in exe.DIRECTORY_ENTRY_RESOURCE.entries
+              if resource.id == pefile.RESOURCE_TYPE["RT_ICON"]
+              for entry in resource.directory.entries}
+    leaf = groups[0].directory.entries[0].directory.entries[0].data.struct
+    group = exe.get_data(leaf.OffsetToData, leaf.Size)
+    sizes = []
+    for i in range(struct.unpack_from("<H", group, 4)[0]):
+        width, _, _, _, _, _, size, image = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        assert images.get(image) == size, (program, "icon image", image, "missing or cut")
+        sizes.append(width or 256)
+    assert sorted(sizes) == [16, 32, 48, 256], (program, "icon sizes", sizes)
+    print(f"{program}: version {version}, {description}; icon of {sizes} pixels; manifest: "
+          f"long paths, asInvoker, {len(supported)} Windows versions")
+print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each dated",
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html show the report, the usage text and the open failure "
       "as wavslice.exe prints them; readme-ja.txt: UTF-8 with a BOM, CR LF, every section, "
