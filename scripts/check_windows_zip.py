@@ -59,14 +59,43 @@ for run in ("report", "usage", "open"):
         data += b"\r\n"
     printed[run] = crlf_lines(run, data).decode("cp932")
 
+
+
+def heading_text(inner):
+    return " ".join(html.unescape(re.sub(r"<[^>]*>", "", inner)).split())
+
+
 # The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
 # messages there as the tool prints them.
-for lang, text in [("en", "DIAGNOSTICS"), ("ja", "診断")]:
-    page = archive.read(f"manual-{lang}.html").decode("utf-8")
+for lang, text, examples in [("en", "DIAGNOSTICS", "EXAMPLES"), ("ja", "診断", "例")]:
+    name = f"manual-{lang}.html"
+    page = archive.read(name).decode("utf-8")
     assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, lang
     shown = html.unescape(page)
     for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
         assert wanted in shown, (lang, wanted)
+    # A page for a reader, not man's: no heading line or footer naming WAVSLICE(1), and a
+    # table of contents that leads to every section and subsection, in the page's order.
+    assert "WAVSLICE(1)" not in page and 'class="head"' not in page, f"{name}: man's heading"
+    assert 'class="foot"' not in page, f"{name}: man's footer"
+    headings = re.findall(r'<h([12]) class="(?:Sh|Ss)" id="([^"]+)">(.*?)</h\1>', page, re.S)
+    toc = re.search(r'<nav class="toc">(.*?)</nav>', page, re.S)
+    assert toc, f"{name}: no table of contents"
+    assert re.findall(r'href="#([^"]+)"', toc[1]) == [h[1] for h in headings], \
+        f"{name}: the table of contents does not lead to each heading in order"
+    # Japanese type has no italics: man's italics stand upright in the Japanese page.
+    if lang == "ja":
+        assert ":lang(ja) i { font-style: normal; }" in page, f"{name}: italic Japanese"
+    # The reader is on Windows: in each section, the subsections about Windows come first,
+    # the examples' among them.
+    for section in re.findall(r'<section class="Sh">(.*?)(?=<section class="Sh">|</div>)',
+                              page, re.S):
+        titles = [heading_text(t) for t in re.findall(r'<h2 class="Ss"[^>]*>(.*?)</h2>',
+                                                       section, re.S)]
+        about_windows = ["Windows" in t for t in titles]
+        assert about_windows == sorted(about_windows, reverse=True), (name, titles)
+        if heading_text(re.search(r"<h1[^>]*>(.*?)</h1>", section, re.S)[1]) == examples:
+            assert about_windows[:1] == [True], (name, "the examples start with", titles)
     # Each example block as a browser shows it: the line feed right after <pre> dropped,
     # a <br/> a line break of its own, the tags gone. The report, the usage text and the
     # input's open failure must be there exactly as the program printed them, blank lines
@@ -159,6 +188,6 @@ for program, description in descriptions.items():
           f"long paths, asInvoker, {len(supported)} Windows versions")
 print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each dated",
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
-print("manual-ja.html and manual-en.html show the report, the usage text and the open failure "
-      "as wavslice.exe prints them; readme-ja.txt: UTF-8 with a BOM, CR LF, every section, "
-      f"history up to {version}")
+print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "
+      "the report, the usage text and the open failure as wavslice.exe prints them; "
+      f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version}")
