@@ -1,135 +1,560 @@
 #include "app/drop.h"
 
+#include <algorithm>
 #include <cstddef>
 
-#include "app/cut.h"
-#include "platform/file.h"
 #include "platform/path.h"
+#include "split/splitter.h"
 #include "text/messages.h"
+#include "wav/wav_header.h"
 
 namespace {
 
-// The digit that starts at `s + i` ('0'-'9' or U+FF10-U+FF19) and in `*length` its bytes;
-// -1 for anything else.
-int digitAt(const std::string& s, std::size_t i, std::size_t* length) {
-    if (s[i] >= '0' && s[i] <= '9') {
-        *length = 1;
-        return s[i] - '0';
+// --- The length ----------------------------------------------------------------------------
+
+constexpr std::int64_t kLongest = 2147483647;
+
+// The code points of UTF-8 `s`; a byte that starts no valid sequence is U+FFFD, which no form
+// of a length holds.
+std::u32string codePoints(const std::string& s) {
+    std::u32string points;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = length != 0 && i + length <= s.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            point = (point << 6) | (next & 0x3F);
+        }
+        points += valid ? point : U'\uFFFD';
+        i += valid ? length : 1;
     }
-    // U+FF10 is EF BC 90 in UTF-8, U+FF19 is EF BC 99.
-    if (s.compare(i, 2, "\xEF\xBC") == 0 && i + 2 < s.size()) {
-        const auto third = static_cast<unsigned char>(s[i + 2]);
-        if (third >= 0x90 && third <= 0x99) {
-            *length = 3;
-            return third - 0x90;
+    return points;
+}
+
+// A line as the length's forms read it: the full-width forms of ASCII (U+FF01-U+FF5E) as
+// ASCII, and every white space, the ideographic space among them, as ' '.
+std::u32string normalized(const std::string& line) {
+    std::u32string text = codePoints(line);
+    for (char32_t& c : text) {
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = c - 0xFF01 + U'!';
+        } else if (c == U'\u3000' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' ||
+                   c == U'\r') {
+            c = U' ';
         }
     }
-    return -1;
+    return text;
 }
 
-// The bytes of the white space that starts at `s + i`: ASCII, or U+3000 (E3 80 80); 0 for
-// anything else.
-std::size_t spaceAt(const std::string& s, std::size_t i) {
-    if (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')) {
-        return 1;
-    }
-    return s.compare(i, 3, "\xE3\x80\x80") == 0 ? 3 : 0;
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
 }
 
-// Where the white space that starts at `s + i` ends.
-std::size_t pastSpaces(const std::string& s, std::size_t i) {
-    for (std::size_t n; i < s.size() && (n = spaceAt(s, i)) != 0;) {
-        i += n;
+std::size_t pastSpaces(const std::u32string& t, std::size_t i) {
+    while (i < t.size() && t[i] == U' ') {
+        ++i;
     }
     return i;
 }
 
-}  // namespace
+// Reads the digits at `*i` into `*value`, which stops growing once it is past any length;
+// false where there is no digit.
+bool readNumber(const std::u32string& t, std::size_t* i, std::int64_t* value, std::size_t* digits) {
+    *value = 0;
+    *digits = 0;
+    for (; *i < t.size() && isDigit(t[*i]); ++*i, ++*digits) {
+        *value = std::min<std::int64_t>(*value * 10 + (t[*i] - U'0'), kLongest + 1);
+    }
+    return *digits > 0;
+}
 
-SecondsAnswer dropReadSeconds(const std::string& line, std::int32_t* seconds) {
-    constexpr std::int64_t kMax = 2147483647;
-    std::size_t i = pastSpaces(line, 0);
-    std::int64_t value = 0;
-    std::size_t digits = 0;
-    for (std::size_t n = 0; i < line.size();) {
-        const int d = digitAt(line, i, &n);
-        if (d < 0) {
+// "10:00" (minutes and seconds) or "1:30:00" (hours too); each part after the first of one
+// or two digits below 60.
+bool readClock(const std::u32string& t, std::int64_t* total) {
+    std::size_t i = 0;
+    std::int64_t parts[3] = {0, 0, 0};
+    int count = 0;
+    for (;;) {
+        std::size_t digits = 0;
+        if (count == 3 || !readNumber(t, &i, &parts[count], &digits) ||
+            (count > 0 && (digits > 2 || parts[count] >= 60))) {
+            return false;
+        }
+        ++count;
+        if (i == t.size()) {
             break;
         }
-        // Past the limit the value only has to stay there.
-        value = value > kMax ? value : value * 10 + d;
-        ++digits;
-        i += n;
+        if (t[i] != U':') {
+            return false;
+        }
+        ++i;
     }
-    i = pastSpaces(line, i);
-    if (i < line.size()) {
-        return SecondsAnswer::NotDigits;
+    if (count < 2) {
+        return false;
     }
-    if (digits == 0) {
-        return SecondsAnswer::Empty;
-    }
-    if (value < 1 || value > kMax) {
-        return SecondsAnswer::OutOfRange;
-    }
-    *seconds = static_cast<std::int32_t>(value);
-    return SecondsAnswer::Accepted;
+    *total = count == 2 ? parts[0] * 60 + parts[1] : (parts[0] * 60 + parts[1]) * 60 + parts[2];
+    return true;
 }
 
-void dropExplainAnswer(SecondsAnswer answer) {
+// Seconds alone ("600"), or numbers with units, larger units first, each once: "1時間30分",
+// "10分", "90秒", "1時間 5秒".
+bool readUnits(const std::u32string& t, std::int64_t* total) {
+    struct Unit {
+        std::u32string name;
+        std::int64_t seconds;
+    };
+    const Unit units[] = {{U"時間", 3600}, {U"分", 60}, {U"秒", 1}};
+    std::size_t i = 0;
+    std::size_t next = 0;  // the first unit still allowed
+    *total = 0;
+    while ((i = pastSpaces(t, i)) < t.size()) {
+        std::int64_t value = 0;
+        std::size_t digits = 0;
+        if (!readNumber(t, &i, &value, &digits)) {
+            return false;
+        }
+        i = pastSpaces(t, i);
+        if (i == t.size()) {
+            // A number without a unit is seconds, but only on its own.
+            *total = value;
+            return next == 0;
+        }
+        std::size_t u = next;
+        while (u < 3 && t.compare(i, units[u].name.size(), units[u].name) != 0) {
+            ++u;
+        }
+        if (u == 3) {
+            return false;
+        }
+        *total += value * units[u].seconds;
+        i += units[u].name.size();
+        next = u + 1;
+    }
+    return true;
+}
+
+// --- One take ------------------------------------------------------------------------------
+
+// The folder part of a path as shown: without its last separator, unless it is a root.
+std::string folderShown(const std::string& folder) {
+    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
+        folder[folder.size() - 2] != ':') {
+        return folder.substr(0, folder.size() - 1);
+    }
+    return folder;
+}
+
+DropOutcome refused(const WavInfo& info) {
+    DropOutcome outcome;
+    outcome.why = DropWhy::Refused;
+    outcome.fault = info.fault;
+    outcome.channels = info.channels;
+    outcome.bitsPerSample = info.bitsPerSample;
+    outcome.formatTag = info.formatTag;
+    return outcome;
+}
+
+DropOutcome failed(DropWhy why, const std::string& name = std::string()) {
+    DropOutcome outcome;
+    outcome.why = why;
+    outcome.name = name;
+    dropExplain(outcome);
+    return outcome;
+}
+
+// Makes the folder for the pieces of a take named `base` in the current directory: the
+// first free name, where a folder left empty counts as free. Sets `*name`; DropWhy::Cut
+// once it is there.
+DropWhy makePiecesFolder(const std::string& base, std::string* name) {
+    // Far more cuts of one take than anyone makes; past them something else is wrong.
+    constexpr int kMostCopies = 9999;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        *name = dropFolderName(base, n);
+        switch (fileMakeFolder(name->c_str())) {
+            case MakeFolder::Made:
+            case MakeFolder::ExistsEmpty:
+                return DropWhy::Cut;
+            case MakeFolder::ExistsNotEmpty:
+                break;
+            case MakeFolder::TakenByFile:
+                // The take's own name taken by a file is the user's to sort out; a copy's
+                // name is only passed by.
+                if (n == 1) {
+                    return DropWhy::FolderTaken;
+                }
+                break;
+            case MakeFolder::Denied:
+                return DropWhy::FolderDenied;
+            case MakeFolder::TooLong:
+                return DropWhy::PathTooLong;
+            case MakeFolder::Failed:
+                return DropWhy::FolderFailed;
+        }
+    }
+    return DropWhy::FolderFailed;
+}
+
+}  // namespace
+
+LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds) {
+    std::u32string text = normalized(line);
+    const std::size_t start = pastSpaces(text, 0);
+    std::size_t end = text.size();
+    while (end > start && text[end - 1] == U' ') {
+        --end;
+    }
+    text = text.substr(start, end - start);
+    if (text.empty()) {
+        return LengthAnswer::Empty;
+    }
+    std::int64_t total = 0;
+    const bool read =
+        text.find(U':') != std::u32string::npos ? readClock(text, &total) : readUnits(text, &total);
+    if (!read) {
+        return LengthAnswer::NotALength;
+    }
+    if (total == 0) {
+        return LengthAnswer::Zero;
+    }
+    if (total > kLongest) {
+        return LengthAnswer::TooLong;
+    }
+    *seconds = static_cast<std::int32_t>(total);
+    return LengthAnswer::Accepted;
+}
+
+void dropExplainAnswer(LengthAnswer answer) {
     switch (answer) {
-        case SecondsAnswer::Empty:
+        case LengthAnswer::Empty:
             msgDropNoSeconds();
             break;
-        case SecondsAnswer::NotDigits:
-            msgDropNotDigits();
+        case LengthAnswer::NotALength:
+            msgDropNotALength();
             break;
-        case SecondsAnswer::OutOfRange:
-            msgDropSecondsOutOfRange();
+        case LengthAnswer::Zero:
+            msgDropLengthZero();
             break;
-        case SecondsAnswer::Accepted:
+        case LengthAnswer::TooLong:
+            msgDropLengthTooLong();
+            break;
+        case LengthAnswer::Accepted:
             break;
     }
 }
 
-int dropCutInFolder(const std::string& path, std::int32_t pieceSeconds) {
+bool dropIsWavName(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == ".wav";
+}
+
+bool dropNameBefore(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // Runs of digits by value: without leading zeros, the shorter is the smaller.
+            while (i < a.size() && a[i] == '0') {
+                ++i;
+            }
+            while (j < b.size() && b[j] == '0') {
+                ++j;
+            }
+            std::size_t ei = i;
+            std::size_t ej = j;
+            while (ei < a.size() && digit(a[ei])) {
+                ++ei;
+            }
+            while (ej < b.size() && digit(b[ej])) {
+                ++ej;
+            }
+            if (ei - i != ej - j) {
+                return ei - i < ej - j;
+            }
+            const int order = a.compare(i, ei - i, b, j, ej - j);
+            if (order != 0) {
+                return order < 0;
+            }
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (lower(a[i]) != lower(b[j])) {
+            return lower(a[i]) < lower(b[j]);
+        }
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j) {
+        return a.size() - i < b.size() - j;
+    }
+    // Names alike but for case or leading zeros: any fixed order.
+    return a < b;
+}
+
+std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
+    std::vector<DropItem> items;
+    for (const std::string& path : paths) {
+        DropItem item;
+        item.path = path;
+        item.folder = fileIsFolder(path.c_str());
+        std::vector<FolderEntry> entries;
+        if (item.folder && fileFolderEntries(path.c_str(), &entries) == 0) {
+            std::vector<std::string> names;
+            for (const FolderEntry& entry : entries) {
+                if (!entry.folder && dropIsWavName(entry.name)) {
+                    names.push_back(entry.name);
+                }
+            }
+            std::sort(names.begin(), names.end(), dropNameBefore);
+            const bool ended = !path.empty() && (path.back() == '\\' || path.back() == '/');
+            for (const std::string& name : names) {
+                item.files.push_back(ended ? path + name : path + kPathSeparator + name);
+            }
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+void dropList(const std::vector<DropItem>& items) {
+    msgDropFileCount(static_cast<int>(items.size()));
+    for (const DropItem& item : items) {
+        if (item.folder) {
+            msgDropListedFolder(item.path.c_str(), static_cast<int>(item.files.size()));
+        } else {
+            msgDropListedFile(item.path.c_str());
+        }
+    }
+}
+
+std::vector<DropJob> dropJobs(const std::vector<DropItem>& items) {
+    std::vector<DropJob> jobs;
+    for (const DropItem& item : items) {
+        if (!item.folder) {
+            jobs.push_back({item.path, false});
+        } else if (item.files.empty()) {
+            jobs.push_back({item.path, true});
+        }
+        for (const std::string& file : item.files) {
+            jobs.push_back({file, false});
+        }
+    }
+    return jobs;
+}
+
+DropHeld dropHold(std::vector<DropJob>* jobs) {
+    DropHeld held;
+    std::vector<DropJob> kept;
+    for (DropJob& job : *jobs) {
+        FileId id;
+        FileVersion version;
+        File file = job.emptyFolder ? File() : fileOpenRead(job.path.c_str(), &id, &version);
+        if (file) {
+            if (anySameFile(id, held.ids)) {
+                continue;
+            }
+            held.ids.push_back(id);
+            held.files.push_back(std::move(file));
+        }
+        // A file that cannot be opened now keeps its turn, to say why.
+        kept.push_back(std::move(job));
+    }
+    *jobs = std::move(kept);
+    return held;
+}
+
+std::string dropFolderName(const std::string& base, int n) {
+    return n == 1 ? base : base + " (" + std::to_string(n) + ")";
+}
+
+DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
+                        const std::vector<FileId>& spared) {
     const std::string folder = pathFolder(path.c_str());
+    const std::string name = path.substr(folder.size());
     if (!folder.empty()) {
         switch (fileEnterFolder(folder.c_str())) {
             case EnterFolder::Entered:
                 break;
             case EnterFolder::TooLong:
-                // Named without its last separator, as folders are shown.
-                msgDropFolderTooLong(folder.substr(0, folder.size() - 1).c_str());
-                return -1;
-            case EnterFolder::Failed:
+                return failed(DropWhy::PathTooLong);
+            case EnterFolder::Failed: {
                 // The file cannot be reached either; said as the tool says it.
                 msgInputOpenFailed(path.c_str());
-                return -1;
+                DropOutcome outcome;
+                outcome.why = DropWhy::Refused;
+                outcome.fault = CutFault::InputOpen;
+                return outcome;
+            }
         }
     }
-    return cutFile(path.c_str(), pieceSeconds);
+
+    // Read from the take's own folder, the report names the take as its block does.
+    WavInfo info;
+    info.spared = spared;
+    info.progressLineEnds = true;
+    File input;
+    if (wavHeaderRead(name.c_str(), info, input) != 0) {
+        return refused(info);
+    }
+    // A take without a whole second gives no piece, and so gets no folder.
+    if (info.dataLength / info.bytesPerSecond == 0) {
+        return failed(info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
+    }
+
+    const std::string base = pathBaseName(name.c_str());
+    std::string pieces;
+    const DropWhy made = makePiecesFolder(base.empty() ? name : base, &pieces);
+    if (made != DropWhy::Cut) {
+        return failed(made, made == DropWhy::FolderTaken ? pieces : std::string());
+    }
+    switch (fileEnterFolder(pieces.c_str())) {
+        case EnterFolder::Entered:
+            break;
+        case EnterFolder::TooLong:
+            fileRemoveEmptyFolder(pieces.c_str());
+            return failed(DropWhy::PathTooLong);
+        case EnterFolder::Failed:
+            fileRemoveEmptyFolder(pieces.c_str());
+            return failed(DropWhy::FolderFailed);
+    }
+    msgDropPiecesFolder(pieces.c_str());
+
+    // Seen from the pieces' folder, the take is one level up: its lines stay as short as its
+    // name, wherever its folder is.
+    const std::string fromPieces = std::string("..") + kPathSeparator + name;
+    if (wavSplit(fromPieces.c_str(), info, pieceSeconds) == 0) {
+        return DropOutcome();
+    }
+    DropOutcome outcome = refused(info);
+    // The piece in hand when the cut stopped was created, and holds less than its header says.
+    if (info.fault == CutFault::CopyFailed || info.fault == CutFault::InputChanged) {
+        const std::string piece = wavPieceName(base, info.startSecond / pieceSeconds);
+        outcome.incomplete = folder + pieces + kPathSeparator + piece;
+    }
+    if (info.fault == CutFault::PieceOpen) {
+        outcome.name = wavPieceName(base, info.startSecond / pieceSeconds);
+    }
+    // A folder that got no piece is not left behind.
+    if (fileEnterFolder("..") == EnterFolder::Entered) {
+        fileRemoveEmptyFolder(pieces.c_str());
+    }
+    return outcome;
 }
 
-int dropCutEach(const std::vector<std::string>& paths, std::int32_t pieceSeconds, CutOne cutOne) {
-    const int count = static_cast<int>(paths.size());
-    std::vector<const std::string*> failed;
+void dropExplain(const DropOutcome& o) {
+    switch (o.why) {
+        case DropWhy::Cut:
+            return;
+        case DropWhy::Empty:
+            return msgDropWhyEmpty();
+        case DropWhy::UnderASecond:
+            return msgDropWhyUnderASecond();
+        case DropWhy::FolderTaken:
+            return msgDropWhyFolderTaken(o.name.c_str());
+        case DropWhy::FolderDenied:
+            return msgDropWhyFolderDenied();
+        case DropWhy::FolderFailed:
+            return msgDropWhyFolderFailed();
+        case DropWhy::PathTooLong:
+            return msgDropWhyPathTooLong();
+        case DropWhy::NoWavFiles:
+            return msgDropWhyNoWavFiles();
+        case DropWhy::Refused:
+            break;
+    }
+    constexpr unsigned kFloat = 3;
+    constexpr unsigned kExtensible = 0xFFFE;
+    switch (o.fault) {
+        case CutFault::None:
+        case CutFault::InputOpen:
+            return msgDropWhyCannotOpen();
+        case CutFault::ReadFailed:
+            return msgDropWhyReadFailed();
+        case CutFault::NotWav:
+            return msgDropWhyNotWav();
+        case CutFault::Damaged:
+        case CutFault::NoFmt:
+            return msgDropWhyDamaged();
+        case CutFault::NoData:
+            return msgDropWhyNoData();
+        case CutFault::NotStereo:
+            return o.channels == 1 ? msgDropWhyMono() : msgDropWhyChannels(o.channels);
+        case CutFault::NotPcm:
+            if (o.formatTag == kFloat) {
+                return msgDropWhyFloat(o.bitsPerSample);
+            }
+            return o.formatTag == kExtensible ? msgDropWhyExtensible()
+                                              : msgDropWhyCompressed(o.formatTag);
+        case CutFault::NotBits8or16:
+            return msgDropWhyBits(o.bitsPerSample);
+        case CutFault::ByteRate:
+            return msgDropWhyByteRate();
+        case CutFault::PieceOpen:
+            return msgDropWhyPieceOpen(o.name.c_str());
+        // The answer is never shorter than a second; a piece length refused would be a copy
+        // that never started.
+        case CutFault::PieceLength:
+        case CutFault::CopyFailed:
+            return msgDropWhyCopyFailed();
+        case CutFault::InputChanged:
+            return msgDropWhyInputChanged();
+    }
+}
+
+int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
+               const std::vector<FileId>& spared, const std::string& startFolder, CutTake cutTake) {
+    const int count = static_cast<int>(jobs.size());
+    std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
     for (int i = 0; i < count; ++i) {
-        const std::string& path = paths[static_cast<std::size_t>(i)];
-        msgDropFileStart(i + 1, count, path.c_str());
-        if (cutOne(path, pieceSeconds) != 0) {
-            failed.push_back(&path);
+        const DropJob& job = jobs[static_cast<std::size_t>(i)];
+        DropOutcome outcome;
+        if (job.emptyFolder) {
+            msgDropFolderStart(i + 1, count, job.path.c_str());
+            outcome = failed(DropWhy::NoWavFiles);
         } else {
-            // A cut ends on its last progress line, which is left open.
-            msgLineEnd();
+            const std::string folder = pathFolder(job.path.c_str());
+            msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str(),
+                             folderShown(folder).c_str());
+            outcome = cutTake(job.path, pieceSeconds, spared);
+        }
+        // Back where it started, so that no folder of a take stays busy (a card that cannot
+        // be ejected, a folder that cannot be renamed) while the window waits.
+        // Should that fail, the next take enters its own folder all the same.
+        if (!startFolder.empty()) {
+            fileEnterFolder(startFolder.c_str());
+        }
+        if (outcome.why != DropWhy::Cut) {
+            notCut.emplace_back(&job, outcome);
         }
     }
-    msgDropSummary(count, count - static_cast<int>(failed.size()));
-    if (failed.empty()) {
+    msgDropSummary(count, count - static_cast<int>(notCut.size()));
+    if (notCut.empty()) {
         return 0;
     }
     msgDropFailedHead();
-    for (const std::string* path : failed) {
-        msgDropFailedFile(path->c_str());
+    for (const auto& [job, outcome] : notCut) {
+        msgDropFailedFile(job->path.c_str());
+        dropExplain(outcome);
+        if (!outcome.incomplete.empty()) {
+            msgDropIncompletePiece(outcome.incomplete.c_str());
+        }
     }
     return -1;
 }

@@ -1,33 +1,120 @@
-// What the drop program (wavslice-drop.exe) does beside the Windows calls: reading the
-// seconds a user types, and cutting each dropped file in turn with its summary.
+// What the drop program (wavslice-drop.exe) does beside the Windows calls: reading the length
+// a user types, gathering what was dropped, cutting each take into a folder of its own, and
+// the summary that says why a file was not cut.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class SecondsAnswer {
+#include "platform/file.h"
+#include "wav/wav_info.h"
+
+// --- The length ----------------------------------------------------------------------------
+enum class LengthAnswer {
     Accepted,
     Empty,       // nothing but white space
-    NotDigits,   // anything but digits, signs and units included
-    OutOfRange,  // digits, but 0 or past 2147483647
+    NotALength,  // anything that does not read as one of the forms
+    Zero,
+    TooLong,  // past 2147483647 seconds
 };
 
-// Reads a piece length typed as one line of UTF-8: ASCII or full-width digits, with white
-// space (ASCII, or the ideographic space U+3000) around them. Sets `*seconds` when accepted.
-SecondsAnswer dropReadSeconds(const std::string& line, std::int32_t* seconds);
+// Reads a piece length typed as one line of UTF-8: seconds ("600"), hours, minutes and seconds
+// in Japanese ("1時間30分", "10分", "90秒"), or as a clock ("10:00", "1:30:00"), in ASCII
+// or full-width characters, with white space (the ideographic space too) around and between
+// them. Sets `*seconds` when accepted.
+LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds);
 
 // Prints why `answer` was not taken.
-void dropExplainAnswer(SecondsAnswer answer);
+void dropExplainAnswer(LengthAnswer answer);
 
-// Cuts one file; prints its own messages. Returns 0 or -1.
-using CutOne = int (*)(const std::string& path, std::int32_t pieceSeconds);
+// --- What was dropped ------------------------------------------------------------------------
+// One path dropped: a file, or a folder standing for the WAV files directly inside it.
+struct DropItem {
+    std::string path;
+    bool folder = false;
+    std::vector<std::string> files;  // a folder's WAV files, full paths, in name order
+};
 
-// Cuts `path` as `wavslice PATH SECONDS` would in the folder of `path`, which becomes the
-// current directory, so that the pieces go beside the input.
-int dropCutInFolder(const std::string& path, std::int32_t pieceSeconds);
+// Whether `name` ends in ".wav", in any case.
+bool dropIsWavName(const std::string& name);
 
-// Cuts each of `paths` with `cutOne`, announcing each with its number; a file that fails does
-// not stop the next. Then prints how many were cut and names those that were not. Returns 0
-// when every file was cut, -1 otherwise.
-int dropCutEach(const std::vector<std::string>& paths, std::int32_t pieceSeconds, CutOne cutOne);
+// The order in which Explorer lists names: runs of digits by their value, letters in any case
+// alike ("take2" before "Take10").
+bool dropNameBefore(const std::string& a, const std::string& b);
+
+// What each of `paths` stands for. A folder that cannot be listed holds no WAV file.
+std::vector<DropItem> dropGather(const std::vector<std::string>& paths);
+
+// Prints the list of what was dropped, each folder with how many WAV files it holds.
+void dropList(const std::vector<DropItem>& items);
+
+// One turn of the run: a file to cut, or a dropped folder without a WAV file in it.
+struct DropJob {
+    std::string path;
+    bool emptyFolder = false;
+};
+
+// The turns of `items` in order.
+std::vector<DropJob> dropJobs(const std::vector<DropItem>& items);
+
+// Every dropped file, held open from before the first cut to the end of the run: on Windows
+// nothing else may write into one meanwhile, and their identities are what no piece may be.
+struct DropHeld {
+    std::vector<File> files;
+    std::vector<FileId> ids;
+};
+
+// Opens the files of `*jobs`; a file dropped twice (by two names, or alone and in its
+// folder) keeps only its first turn.
+DropHeld dropHold(std::vector<DropJob>* jobs);
+
+// --- One take --------------------------------------------------------------------------------
+enum class DropWhy {
+    Cut,
+    Refused,       // the cut failed: `fault` says why
+    Empty,         // the header says its data is 0 bytes
+    UnderASecond,  // no whole second of data
+    FolderTaken,   // a file has the pieces folder's name
+    FolderDenied,
+    FolderFailed,
+    PathTooLong,
+    NoWavFiles,  // a dropped folder without a WAV file
+};
+
+struct DropOutcome {
+    DropWhy why = DropWhy::Cut;
+    CutFault fault = CutFault::None;
+    // The format of a refused take.
+    unsigned channels = 0;
+    unsigned bitsPerSample = 0;
+    unsigned formatTag = 0;
+    // The folder or the piece that the reason names.
+    std::string name;
+    // A piece that a failure left incomplete, by its full path.
+    std::string incomplete;
+};
+
+// The name of the `n`th folder tried for the pieces of a take named `base`: "base", then
+// "base (2)", "base (3)", ..., as Windows names copies.
+std::string dropFolderName(const std::string& base, int n);
+
+// Cuts the take at `path` (absolute) as `wavslice NAME SECONDS` would in a new folder beside
+// it, named after it, printing the report and the progress lines; no piece may be one of
+// `spared`. Leaves the current directory where the take's folder is.
+DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
+                        const std::vector<FileId>& spared);
+
+// Prints why a file was not cut and what to do, under its name in the summary.
+void dropExplain(const DropOutcome& outcome);
+
+// --- The run ---------------------------------------------------------------------------------
+using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSeconds,
+                                const std::vector<FileId>& spared);
+
+// Cuts each of `jobs` with `cutTake`, announcing each with its number, its name and its
+// folder, and returning to `startFolder` after each; a file that fails does not stop the
+// next. Then prints how many were cut and, for each that was not, why and the piece it left
+// incomplete. Returns 0 when every file gave its pieces, -1 otherwise.
+int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
+               const std::vector<FileId>& spared, const std::string& startFolder, CutTake cutTake);

@@ -1,6 +1,7 @@
-// wavslice-drop: cuts the WAV files dropped on its icon, each as `wavslice FILE SECONDS` cuts
-// it in that file's own folder. Explorer starts it with the files' paths and nothing else, so
-// it asks for the seconds, and keeps its window open until a key is pressed.
+// wavslice-drop: cuts the WAV files (and the folders of WAV files) dropped on its icon, each as
+// `wavslice FILE SECONDS` cuts it, into a new folder beside it. Explorer starts it with the
+// paths and nothing else, so it asks for the length, and keeps its window open until a key
+// is pressed.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,8 +77,8 @@ bool askSeconds(HANDLE in, bool console, std::int32_t* seconds) {
         if (!console) {
             msgLineEnd();
         }
-        const SecondsAnswer answer = dropReadSeconds(line, seconds);
-        if (answer == SecondsAnswer::Accepted) {
+        const LengthAnswer answer = dropReadLength(line, seconds);
+        if (answer == LengthAnswer::Accepted) {
             return true;
         }
         dropExplainAnswer(answer);
@@ -110,11 +111,15 @@ int run(const std::vector<std::string>& args) {
     }
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     const bool console = consoleIs(stdin);
+    // Started from a prompt, the window stays when the program ends: no key to wait for.
+    const bool wait = console && consoleOwnedAlone();
+    const std::string title = std::string("wavslice-drop ") + WAVSLICE_VERSION;
+    consoleSetTitle(title);
 
     msgDropTitle(WAVSLICE_VERSION);
     if (args.size() < 2) {
         msgDropHowTo();
-        if (console) {
+        if (wait) {
             waitForKey(in);
         }
         return -1;
@@ -124,17 +129,19 @@ int run(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         paths.push_back(utf8FromWide(fileFullPath(wideFromUtf8(args[i].c_str()))));
     }
-    msgDropFileCount(static_cast<int>(paths.size()));
-    for (const std::string& path : paths) {
-        msgDropListedFile(path.c_str());
-    }
+    const std::vector<DropItem> items = dropGather(paths);
+    dropList(items);
+    std::vector<DropJob> jobs = dropJobs(items);
+    // Held from before the question to the end, so that nothing replaces a dropped file
+    // meanwhile, and no piece is one.
+    const DropHeld held = dropHold(&jobs);
 
     std::int32_t seconds = 0;
     if (!askSeconds(in, console, &seconds)) {
         return -1;
     }
-    const int status = dropCutEach(paths, seconds, dropCutInFolder);
-    if (console) {
+    const int status = dropCutAll(jobs, seconds, held.ids, fileCurrentFolder(), dropCutTake);
+    if (wait) {
         waitForKey(in);
     }
     return status;

@@ -97,6 +97,15 @@ bool consoleIs(std::FILE* stream) {
     return consoleOf(stream) != nullptr;
 }
 
+bool consoleOwnedAlone() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void consoleSetTitle(const std::string& title) {
+    SetConsoleTitleW(wideFromUtf8(title.c_str()).c_str());
+}
+
 #else
 
 void consoleWrite(std::FILE* stream, const std::string& text) {

@@ -18,4 +18,11 @@ std::string consoleTextFromStream(const std::string& bytes);
 
 // Whether `stream` is a console (standard input typed by a user, say).
 bool consoleIs(std::FILE* stream);
+
+// Whether this program is the only one on its console, as when Explorer started it: the
+// window closes as soon as it ends. A program started from a prompt shares its console.
+bool consoleOwnedAlone();
+
+// Puts `title` (UTF-8) on the console's window.
+void consoleSetTitle(const std::string& title);
 #endif

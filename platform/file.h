@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_id.h"
 
@@ -23,9 +24,11 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version);
 
 // Creates or truncates `path` for binary writing; null on failure and for a FIFO, whose open
 // is not waited for. Where the file opened is the file `spared` (the input, reached through a
-// link or renamed since), or the file standard output or error goes to, it is left untouched
-// and the result is null: the check is made on the file opened, before it is truncated.
-File fileOpenWriteSparing(const char* path, const FileId& spared);
+// link or renamed since), one of `alsoSpared`, or the file standard output or error goes to,
+// it is left untouched and the result is null: the check is made on the file opened, before
+// it is truncated.
+File fileOpenWriteSparing(const char* path, const FileId& spared,
+                          const std::vector<FileId>& alsoSpared);
 
 // The size and modification time of the open file `f`. Returns 0 or -1.
 [[nodiscard]] int fileVersion(std::FILE* f, FileVersion* version);
@@ -45,6 +48,29 @@ enum class EnterFolder { Entered, TooLong, Failed };
 // Makes `folder` the current directory. TooLong where the system keeps the current directory
 // shorter than that (Windows below 260 UTF-16 units, unless long paths are enabled).
 EnterFolder fileEnterFolder(const char* folder);
+
+// The current directory; empty when the system cannot say.
+std::string fileCurrentFolder();
+
+// Whether `path` leads to a folder.
+bool fileIsFolder(const char* path);
+
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+
+// What `folder` holds directly, in no particular order, without "." and "..". Returns 0 or -1.
+[[nodiscard]] int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries);
+
+enum class MakeFolder { Made, ExistsEmpty, ExistsNotEmpty, TakenByFile, Denied, TooLong, Failed };
+
+// Creates the folder `path`, or says what stands in the way: a folder of that name (empty or
+// not), a file, a place that takes no writing, a path the system cannot take.
+MakeFolder fileMakeFolder(const char* path);
+
+// Removes `folder` if it holds nothing; leaves it otherwise.
+void fileRemoveEmptyFolder(const char* folder);
 
 // The system's null device, by the name its messages use ("/dev/null", "NUL").
 extern const char* const kNullDevice;

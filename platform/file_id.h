@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Device and inode number on POSIX; volume serial number and file index on Windows.
 struct FileId {
@@ -12,6 +13,15 @@ struct FileId {
 
 inline bool sameFile(const FileId& a, const FileId& b) {
     return a.volume == b.volume && a.index == b.index;
+}
+
+inline bool anySameFile(const FileId& id, const std::vector<FileId>& ids) {
+    for (const FileId& other : ids) {
+        if (sameFile(id, other)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // What a write into a file changes: its size and its modification time, in the system's own

@@ -1,11 +1,14 @@
 // Files on Linux and the other POSIX systems: descriptors opened without waiting, identities
 // from fstat, and the kernel's own copy where Linux has one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/file.h"
 
@@ -77,7 +80,8 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     return f;
 }
 
-File fileOpenWriteSparing(const char* path, const FileId& spared) {
+File fileOpenWriteSparing(const char* path, const FileId& spared,
+                          const std::vector<FileId>& alsoSpared) {
     struct stat piece {};
     // A file this open creates is empty and can be no other file: it needs neither the check
     // nor the cut below, which costs a journal transaction on ext4 even for an empty file.
@@ -94,7 +98,7 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
     // cut whatever size it reports: a file system may report a stale 0 (FUSE keeps sizes for
     // a while), and the old bytes would stay behind the piece.
     const FileId opened = statId(piece);
-    if (sameFile(opened, spared) || isStandardStream(opened) ||
+    if (sameFile(opened, spared) || anySameFile(opened, alsoSpared) || isStandardStream(opened) ||
         (S_ISREG(piece.st_mode) && ftruncate(fd, 0) != 0)) {
         close(fd);
         return File();
@@ -109,6 +113,78 @@ int fileVersion(std::FILE* f, FileVersion* version) {
     }
     *version = statVersion(st);
     return 0;
+}
+
+EnterFolder fileEnterFolder(const char* folder) {
+    if (chdir(folder) == 0) {
+        return EnterFolder::Entered;
+    }
+    return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
+}
+
+std::string fileCurrentFolder() {
+    std::string path(PATH_MAX, '\0');
+    if (getcwd(path.data(), path.size()) == nullptr) {
+        return std::string();
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+bool fileIsFolder(const char* path) {
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) {
+        return -1;
+    }
+    std::string base(folder);
+    if (!base.empty() && base.back() != '/') {
+        base += '/';
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        entries->push_back({name, fileIsFolder((base + name).c_str())});
+    }
+    closedir(dir);
+    return 0;
+}
+
+MakeFolder fileMakeFolder(const char* path) {
+    if (mkdir(path, 0777) == 0) {
+        return MakeFolder::Made;
+    }
+    switch (errno) {
+        case EEXIST: {
+            if (!fileIsFolder(path)) {
+                return MakeFolder::TakenByFile;
+            }
+            std::vector<FolderEntry> entries;
+            if (fileFolderEntries(path, &entries) != 0) {
+                return MakeFolder::Denied;
+            }
+            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
+        }
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return MakeFolder::Denied;
+        case ENAMETOOLONG:
+            return MakeFolder::TooLong;
+        default:
+            return MakeFolder::Failed;
+    }
+}
+
+void fileRemoveEmptyFolder(const char* folder) {
+    // rmdir removes only an empty folder.
+    rmdir(folder);
 }
 
 int fileKeepStandardStreams() {
@@ -126,13 +202,6 @@ int fileKeepStandardStreams() {
         }
     }
     return 0;
-}
-
-EnterFolder fileEnterFolder(const char* folder) {
-    if (chdir(folder) == 0) {
-        return EnterFolder::Entered;
-    }
-    return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
 }
 
 int fileClose(File& f) {

@@ -97,7 +97,8 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     return f;
 }
 
-File fileOpenWriteSparing(const char* path, const FileId& spared) {
+File fileOpenWriteSparing(const char* path, const FileId& spared,
+                          const std::vector<FileId>& alsoSpared) {
     // Opened without truncating, so the check below sees the file before anything is lost.
     const HANDLE h =
         CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -108,8 +109,8 @@ File fileOpenWriteSparing(const char* path, const FileId& spared) {
     FileId opened{};
     FileVersion unused;
     // A piece that cannot say which file it is might be the input: it is spared too.
-    const bool same =
-        !handleInfo(h, &opened, &unused) || sameFile(opened, spared) || isStandardStream(opened);
+    const bool same = !handleInfo(h, &opened, &unused) || sameFile(opened, spared) ||
+                      anySameFile(opened, alsoSpared) || isStandardStream(opened);
     if (same || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
         CloseHandle(h);
         return File();
@@ -137,6 +138,80 @@ EnterFolder fileEnterFolder(const char* folder) {
     }
     return GetLastError() == ERROR_FILENAME_EXCED_RANGE ? EnterFolder::TooLong
                                                         : EnterFolder::Failed;
+}
+
+std::string fileCurrentFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) {
+        return std::string();
+    }
+    std::wstring path(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, path.data());
+    if (length == 0 || length >= size) {
+        return std::string();
+    }
+    path.resize(length);
+    return utf8FromWide(path);
+}
+
+bool fileIsFolder(const char* path) {
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
+    std::wstring pattern = widePath(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) {
+        // A folder with nothing in it, not even "." (a drive's root).
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : -1;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            entries->push_back(
+                {utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        }
+    } while (FindNextFileW(h, &found) != 0);
+    FindClose(h);
+    return 0;
+}
+
+MakeFolder fileMakeFolder(const char* path) {
+    const std::wstring wide = widePath(path);
+    if (CreateDirectoryW(wide.c_str(), nullptr) != 0) {
+        return MakeFolder::Made;
+    }
+    switch (GetLastError()) {
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS: {
+            if (!fileIsFolder(path)) {
+                return MakeFolder::TakenByFile;
+            }
+            std::vector<FolderEntry> entries;
+            if (fileFolderEntries(path, &entries) != 0) {
+                return MakeFolder::Denied;
+            }
+            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
+        }
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return MakeFolder::Denied;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return MakeFolder::TooLong;
+        default:
+            return MakeFolder::Failed;
+    }
+}
+
+void fileRemoveEmptyFolder(const char* folder) {
+    // Windows removes only an empty folder.
+    RemoveDirectoryW(widePath(folder).c_str());
 }
 
 // The C runtime marks a missing standard handle as taken, so no file ever gets its number.

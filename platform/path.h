@@ -4,6 +4,13 @@
 
 #include <string>
 
+// The separator this system writes between a folder and a name.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 // The file name of `path` without its directory part and without its extension: the part
 // after the last '\\' or '/' (or after a leading drive letter and colon), cut before its
 // last '.'. In the CP932 build a Shift-JIS trail byte is never taken as '\\', while a lead

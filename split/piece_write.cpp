@@ -2,15 +2,17 @@
 #include "split/splitter.h"
 #include "text/messages.h"
 
-int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& info) {
+int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     // A piece name that leads to the input itself (a link, or the input renamed since the
-    // header was read) must not truncate it.
-    File out = fileOpenWriteSparing(pieceName, info.inputId);
+    // header was read), or to a file spared with it, must not truncate it.
+    File out = fileOpenWriteSparing(pieceName, info.inputId, info.spared);
     if (!out) {
+        info.fault = CutFault::PieceOpen;
         msgCannotOpen(pieceName);
         return -1;
     }
     if (wavHeaderWrite(out.get(), info) != static_cast<std::int64_t>(kWavHeaderSize)) {
+        info.fault = CutFault::CopyFailed;
         msgHeaderWriteFailed(pieceName);
         return -1;
     }
@@ -22,19 +24,26 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& i
     FileVersion version;
     const File in = fileOpenRead(inputPath, &id, &version);
     if (!in || !sameFile(id, info.inputId)) {
+        info.fault = CutFault::InputChanged;
         msgCannotOpen(inputPath);
         return -1;
     }
     // The input written into since its header was read, before or during this copy (a `cp`
     // over it, an editor saving it), would put another file's bytes under this header. A
     // write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
-    if (!sameVersion(version, info.inputVersion) || wavDataWrite(in.get(), out.get(), info) != 0 ||
-        fileVersion(in.get(), &version) != 0 || !sameVersion(version, info.inputVersion) ||
-        fileClose(out) != 0) {
-        msgDataWriteFailed();
-        return -1;
+    if (!sameVersion(version, info.inputVersion)) {
+        info.fault = CutFault::InputChanged;
+    } else if (wavDataWrite(in.get(), out.get(), info) != 0) {
+        info.fault = CutFault::CopyFailed;
+    } else if (fileVersion(in.get(), &version) != 0 || !sameVersion(version, info.inputVersion)) {
+        info.fault = CutFault::InputChanged;
+    } else if (fileClose(out) != 0) {
+        info.fault = CutFault::CopyFailed;
+    } else {
+        return 0;
     }
-    return 0;
+    msgDataWriteFailed();
+    return -1;
 }
 
 int wavDataWrite(std::FILE* in, std::FILE* out, const WavInfo& info) {

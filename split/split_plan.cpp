@@ -4,6 +4,19 @@
 #include "split/splitter.h"
 #include "text/messages.h"
 
+namespace {
+
+void announce(const char* inputPath, const std::string& name, const WavInfo& info,
+              std::int32_t seconds) {
+    if (info.progressLineEnds) {
+        msgPieceDoneLine(inputPath, name.c_str(), info.startSecond, info.endSecond, seconds);
+    } else {
+        msgPieceDone(inputPath, name.c_str(), info.startSecond, info.endSecond, seconds);
+    }
+}
+
+}  // namespace
+
 std::string wavPieceName(const std::string& baseName, std::int32_t index) {
     char number[16];
     std::snprintf(number, sizeof number, "%03d", index);
@@ -12,6 +25,7 @@ std::string wavPieceName(const std::string& baseName, std::int32_t index) {
 
 int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
     if (pieceSeconds < 1) {
+        info.fault = CutFault::PieceLength;
         msgPieceLengthRefused();
         return -1;
     }
@@ -34,8 +48,7 @@ int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
         if (wavPieceWrite(inputPath, name.c_str(), info) != 0) {
             return -1;
         }
-        msgPieceDone(inputPath, name.c_str(), info.startSecond, info.endSecond,
-                     info.endSecond - info.startSecond + 1);
+        announce(inputPath, name, info, info.endSecond - info.startSecond + 1);
         info.dataOffset += static_cast<std::int64_t>(pieceBytes);
         info.startSecond += pieceSeconds;
     }
@@ -53,7 +66,6 @@ int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
     if (wavPieceWrite(inputPath, name.c_str(), info) != 0) {
         return -1;
     }
-    msgPieceDone(inputPath, name.c_str(), info.startSecond, info.endSecond,
-                 info.endSecond - info.startSecond);
+    announce(inputPath, name, info, info.endSecond - info.startSecond);
     return 0;
 }

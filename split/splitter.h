@@ -19,11 +19,11 @@ std::string wavPieceName(const std::string& baseName, std::int32_t index);
 
 // Creates `pieceName`, writes its header and copies the piece's frames from `inputPath`.
 // Returns 0, or -1 after its one message; a piece that fails stays on disk as far as it got.
-// A piece name that leads to the input's own file (`info.inputId`) fails as one that cannot
-// be opened, and the input keeps every byte; an input path that no longer leads to that file
-// fails as an input that cannot be opened. The piece counts as written only once it is
-// closed without error.
-[[nodiscard]] int wavPieceWrite(const char* inputPath, const char* pieceName, const WavInfo& info);
+// A piece name that leads to the input's own file (`info.inputId`), or to one of
+// `info.spared`, fails as one that cannot be opened, and that file keeps every byte; an input path
+// that no longer leads to that file fails as an input that cannot be opened. The piece counts as
+// written only once it is closed without error. Sets `info.fault` on a failure.
+[[nodiscard]] int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info);
 
 // Positions `in` at the piece's first byte and copies the piece. Returns 0 or -1; prints
 // nothing.

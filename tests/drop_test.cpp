@@ -1,5 +1,5 @@
-// The drop program's own logic, natively: the seconds a user types, each dropped file cut in
-// its own folder, and the summary.
+// The drop program's own logic, natively: the length a user types, what a dropped folder
+// stands for, each take cut into a folder of its own, and the summary's reasons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,126 +9,346 @@
 #include "app/drop.h"
 #include "capture.h"
 #include "platform/path.h"
+#include "split/splitter.h"
 #include "support.h"
 #include "texts.h"
 #include "tool_run.h"
 
 namespace {
 
-TEST(DropSeconds, AsciiOrFullWidthDigitsBetweenSpaces) {
+namespace fs = std::filesystem;
+
+constexpr Fmt kMono{1, 1, 8, 16, 2, 16};
+
+TEST(DropLength, EachFormInAsciiOrFullWidthBetweenSpaces) {
     struct Row {
         const char* line;  // UTF-8, as the program reads it
-        SecondsAnswer answer;
+        LengthAnswer answer;
         std::int32_t seconds;
     };
     const Row rows[] = {
-        {"10", SecondsAnswer::Accepted, 10},
-        {"\xEF\xBC\x91\xEF\xBC\x90", SecondsAnswer::Accepted, 10},  // １０
-        {" 10 ", SecondsAnswer::Accepted, 10},
-        {"\t600\r", SecondsAnswer::Accepted, 600},
-        {"\xE3\x80\x80\xEF\xBC\x95\xE3\x80\x80", SecondsAnswer::Accepted, 5},  // U+3000 ５ U+3000
-        {"1\xEF\xBC\x99", SecondsAnswer::Accepted, 19},                        // 1９
-        {"007", SecondsAnswer::Accepted, 7},
-        {"2147483647", SecondsAnswer::Accepted, 2147483647},
-        {"", SecondsAnswer::Empty, 0},
-        {" \t ", SecondsAnswer::Empty, 0},
-        {"\xE3\x80\x80", SecondsAnswer::Empty, 0},
-        {"abc", SecondsAnswer::NotDigits, 0},
-        {"10\xE7\xA7\x92", SecondsAnswer::NotDigits, 0},  // 10秒
-        {"10s", SecondsAnswer::NotDigits, 0},
-        {"-5", SecondsAnswer::NotDigits, 0},
-        {"+5", SecondsAnswer::NotDigits, 0},
-        {"1 0", SecondsAnswer::NotDigits, 0},
-        {"1.5", SecondsAnswer::NotDigits, 0},
-        {"\xEF\xBC\x9A", SecondsAnswer::NotDigits, 0},  // ：, the code after ９
-        {"\xEF\xBC", SecondsAnswer::NotDigits, 0},      // cut short
-        {"0", SecondsAnswer::OutOfRange, 0},
-        {"\xEF\xBC\x90", SecondsAnswer::OutOfRange, 0},  // ０
-        {"2147483648", SecondsAnswer::OutOfRange, 0},
-        {"99999999999999999999999", SecondsAnswer::OutOfRange, 0},
+        {"600", LengthAnswer::Accepted, 600},
+        {"１０", LengthAnswer::Accepted, 10},
+        {" \t600\r", LengthAnswer::Accepted, 600},
+        {"　５　", LengthAnswer::Accepted, 5},
+        {"007", LengthAnswer::Accepted, 7},
+        {"10分", LengthAnswer::Accepted, 600},
+        {"１０分", LengthAnswer::Accepted, 600},
+        {"90秒", LengthAnswer::Accepted, 90},
+        {"1時間30分", LengthAnswer::Accepted, 5400},
+        {" 1 時間　30 分 ", LengthAnswer::Accepted, 5400},
+        {"1時間5秒", LengthAnswer::Accepted, 3605},
+        {"2時間", LengthAnswer::Accepted, 7200},
+        {"10:00", LengthAnswer::Accepted, 600},
+        {"１：３０：００", LengthAnswer::Accepted, 5400},
+        {"0:05", LengthAnswer::Accepted, 5},
+        {"90:00", LengthAnswer::Accepted, 5400},
+        {"2147483647", LengthAnswer::Accepted, 2147483647},
+        {"596523時間14分7秒", LengthAnswer::Accepted, 2147483647},
+        {"", LengthAnswer::Empty, 0},
+        {" \t　", LengthAnswer::Empty, 0},
+        {"abc", LengthAnswer::NotALength, 0},
+        {"10s", LengthAnswer::NotALength, 0},
+        {"10min", LengthAnswer::NotALength, 0},
+        {"-5", LengthAnswer::NotALength, 0},
+        {"1.5", LengthAnswer::NotALength, 0},
+        {"1 0", LengthAnswer::NotALength, 0},
+        {"30分1時間", LengthAnswer::NotALength, 0},  // units out of order
+        {"10分10分", LengthAnswer::NotALength, 0},
+        {"1時間30", LengthAnswer::NotALength, 0},  // a number without its unit
+        {"分", LengthAnswer::NotALength, 0},
+        {"1時", LengthAnswer::NotALength, 0},
+        {"10:60", LengthAnswer::NotALength, 0},
+        {"10:000", LengthAnswer::NotALength, 0},
+        {"1:2:3:4", LengthAnswer::NotALength, 0},
+        {":30", LengthAnswer::NotALength, 0},
+        {"10:", LengthAnswer::NotALength, 0},
+        {"10 :00", LengthAnswer::NotALength, 0},
+        {"\xEF\xBC", LengthAnswer::NotALength, 0},  // cut short
+        {"0", LengthAnswer::Zero, 0},
+        {"０分", LengthAnswer::Zero, 0},
+        {"0:00", LengthAnswer::Zero, 0},
+        {"2147483648", LengthAnswer::TooLong, 0},
+        {"99999999999999999999999", LengthAnswer::TooLong, 0},
+        {"596524時間", LengthAnswer::TooLong, 0},
+        {"99999999999:00", LengthAnswer::TooLong, 0},
     };
     for (const Row& r : rows) {
         std::int32_t seconds = 0;
-        EXPECT_EQ(dropReadSeconds(r.line, &seconds), r.answer) << '"' << r.line << '"';
+        EXPECT_EQ(dropReadLength(r.line, &seconds), r.answer) << '"' << r.line << '"';
         EXPECT_EQ(seconds, r.seconds) << '"' << r.line << '"';
     }
 }
 
-// Fails the files whose name holds "bad", printing a line of its own.
-int cutUnlessBad(const std::string& path, std::int32_t) {
-    std::printf("cut %s", path.c_str());
-    return path.find("bad") == std::string::npos ? 0 : -1;
-}
-
-// Every file gets its turn, whatever failed before it; the summary names the failures.
-TEST(DropEach, GoesOnPastAFailureAndNamesIt) {
-    struct Row {
-        const char* name;
-        std::vector<std::string> paths;
-        std::vector<std::string> failed;
-        int status;
-    };
-    const Row rows[] = {
-        {"all cut", {"C:\\a.wav", "D:\\b.wav"}, {}, 0},
-        {"first and last fail",
-         {"C:\\bad1.wav", "C:\\a.wav", "C:\\bad2.wav"},
-         {"C:\\bad1.wav", "C:\\bad2.wav"},
-         -1},
-        {"none cut", {"C:\\bad.wav"}, {"C:\\bad.wav"}, -1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        const Captured c = captureOutput([&r] { return dropCutEach(r.paths, 10, cutUnlessBad); });
-        Bytes out;
-        const int count = static_cast<int>(r.paths.size());
-        for (int i = 0; i < count; ++i) {
-            const std::string& path = r.paths[static_cast<std::size_t>(i)];
-            out += expected::msgDropFileStart(i + 1, count, path) + "cut " + path;
-            out += path.find("bad") == std::string::npos ? "\n" : "";
-        }
-        EXPECT_EQ(c.out, out + dropSummary(count, r.failed));
-        EXPECT_EQ(c.err, "");
-        EXPECT_EQ(c.result, r.status);
+TEST(DropNames, WavFilesInTheOrderExplorerListsThem) {
+    for (const char* name : {"a.wav", "A.WAV", "b.Wav", ".wav"}) {
+        EXPECT_TRUE(dropIsWavName(name)) << name;
     }
+    for (const char* name : {"a.wave", "a.wav.txt", "wav", "a_wav", "a.mp3"}) {
+        EXPECT_FALSE(dropIsWavName(name)) << name;
+    }
+    std::vector<std::string> names{"take10.wav", "Take2.wav", "take1.wav",
+                                   "b.wav",      "a.wav",     "take03.wav"};
+    std::sort(names.begin(), names.end(), dropNameBefore);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "b.wav", "take1.wav", "Take2.wav",
+                                               "take03.wav", "take10.wav"}));
 }
 
-// Each file is cut in its own folder, so its pieces lie beside it, wherever the program was
-// started. A folder that cannot become the current one fails that file alone, and a folder
-// given as a file fails as the tool fails it.
-TEST(DropInFolder, PiecesBesideEachInputAndAFolderTooLongFailsAlone) {
+// A dropped folder stands for the WAV files directly in it, in name order: not its folders
+// (the pieces of an earlier cut), nor its other files.
+TEST(DropGather, AFolderStandsForTheWavFilesDirectlyInIt) {
     TempDir dir;
+    fs::create_directories(dir / "rec/take2");
+    fs::create_directory(dir / "empty");
+    for (const char* name : {"rec/take10.wav", "rec/take2.WAV", "rec/notes.txt",
+                             "rec/take2/take2000.wav", "empty/readme.txt", "single.wav"}) {
+        writeFile(dir / name, "x");
+    }
+    const std::vector<DropItem> items =
+        dropGather({dir / "single.wav", dir / "rec", dir / "empty/", dir / "missing.wav"});
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0].folder);
+    EXPECT_TRUE(items[1].folder);
+    EXPECT_EQ(items[1].files,
+              (std::vector<std::string>{dir / "rec/take2.WAV", dir / "rec/take10.wav"}));
+    EXPECT_TRUE(items[2].folder);
+    EXPECT_TRUE(items[2].files.empty());
+    EXPECT_FALSE(items[3].folder);
+
+    const Captured c = captureOutput([&items] {
+        dropList(items);
+        return 0;
+    });
+    EXPECT_EQ(c.out, expected::msgDropFileCount(4) +
+                         expected::msgDropListedFile(dir / "single.wav") +
+                         expected::msgDropListedFolder(dir / "rec", 2) +
+                         expected::msgDropListedFolder(dir / "empty/", 0) +
+                         expected::msgDropListedFile(dir / "missing.wav"));
+
+    std::vector<DropJob> jobs = dropJobs(items);
+    ASSERT_EQ(jobs.size(), 5u);
+    EXPECT_EQ(jobs[1].path, dir / "rec/take2.WAV");
+    EXPECT_TRUE(jobs[3].emptyFolder);
+    // The same file dropped again, by another name, has one turn.
+    jobs.push_back({dir / "rec/../single.wav", false});
+    const DropHeld held = dropHold(&jobs);
+    EXPECT_EQ(jobs.size(), 5u);
+    EXPECT_EQ(held.ids.size(), 3u);  // the missing file and the folder hold nothing
+}
+
+// Fails the files whose name holds "bad", printing a line of its own, and wanders off to
+// another folder as a real cut does.
+DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vector<FileId>&) {
+    std::printf("cut\n");
+    EXPECT_EQ(fileEnterFolder("/"), EnterFolder::Entered);
+    DropOutcome outcome;
+    if (path.find("bad") != std::string::npos) {
+        outcome.why = DropWhy::Refused;
+        outcome.fault = CutFault::NotStereo;
+        outcome.channels = 1;
+        outcome.incomplete = path.find("half") != std::string::npos ? "/r/half/half001.wav" : "";
+    }
+    return outcome;
+}
+
+// Every file gets its turn, whatever failed before it, and the run ends where it started;
+// the summary names each file not cut with its reason and the piece it left incomplete.
+TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     TempDir start;
-    const Bytes dataA = takeData("a");
-    const Bytes dataB = takeData("bb");
-    std::filesystem::create_directory(dir / "a");
-    std::filesystem::create_directory(dir / "b");
-    writeFile(dir / "a/take.wav", simpleWav(kStereo16, dataA));
-    writeFile(dir / "b/b.wav", simpleWav(kStereo16, dataB));
-    // A name longer than any file system takes: the folder is refused for its length.
-    const std::string tooLong = dir / std::string(300, 'x');
-    const std::vector<std::string> paths{dir / "a/take.wav", tooLong + "/c.wav", dir / "b/b.wav",
-                                         dir / "a"};
+    const Bytes mono = expected::dropWhy("モノラルのファイルです。ステレオに変換してください。");
+    const std::vector<DropJob> jobs{
+        {"/r/a.wav", false}, {"/r/bad.wav", false}, {"/r/empty", true}, {"/r/half bad.wav", false}};
 
     Captured c;
     inDirectory(start.path(), [&] {
-        c = captureOutput([&] { return dropCutEach(paths, 10, dropCutInFolder); });
+        c = captureOutput([&] { return dropCutAll(jobs, 10, {}, start.path(), cutUnlessBad); });
+        EXPECT_EQ(currentDirectory(), start.path());
     });
 
-    EXPECT_EQ(c.out, expected::msgDropFileStart(1, 4, paths[0]) + reportOut(paths[0], kStereo16) +
-                         progressAtTen(paths[0], "take") + "\n" +
-                         expected::msgDropFileStart(2, 4, paths[1]) +
-                         expected::msgDropFileStart(3, 4, paths[2]) +
-                         reportOut(paths[2], kStereo16) + progressAtTen(paths[2], "b") + "\n" +
-                         expected::msgDropFileStart(4, 4, paths[3]) +
-                         dropSummary(4, {paths[1], paths[3]}));
-    EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDropFolderTooLong(tooLong) +
-                         reportErr(kTakeBytes) + expected::msgInputOpenFailed(paths[3]));
+    const Bytes noWav = expected::dropWhy("WAV ファイルがありません。");
+    EXPECT_EQ(c.out, expected::msgDropFileStart(1, 4, "a.wav", "/r") + "cut\n" +
+                         expected::msgDropFileStart(2, 4, "bad.wav", "/r") + "cut\n" +
+                         expected::msgDropFolderStart(3, 4, "/r/empty") + noWav +
+                         expected::msgDropFileStart(4, 4, "half bad.wav", "/r") + "cut\n" +
+                         dropSummary(4, {{"/r/bad.wav", mono, ""},
+                                         {"/r/empty", noWav, ""},
+                                         {"/r/half bad.wav", mono, "/r/half/half001.wav"}}));
+    EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.result, -1);
-    expectFiles(dir / "a", piecesAtTen("take", dataA));
-    expectFiles(dir / "b", piecesAtTen("b", dataB));
-    EXPECT_EQ(listDir(dir / "a").size(), 4u);
-    EXPECT_EQ(listDir(dir / "b").size(), 4u);
-    EXPECT_EQ(listDir(start.path()), std::vector<std::string>{});
+
+    inDirectory(start.path(), [&] {
+        const Captured all = captureOutput(
+            [&] { return dropCutAll({jobs[0]}, 10, {}, start.path(), cutUnlessBad); });
+        EXPECT_EQ(all.result, 0);
+    });
+}
+
+// What the Linux tool leaves of `input` cut at `seconds` in an empty folder, by name.
+Files toolPieces(const std::string& name, const Bytes& input, const std::string& seconds) {
+    TempDir dir;
+    writeFile(dir / name, input);
+    runBuiltTool(dir.path(), {name, seconds});
+    Files pieces;
+    for (const std::string& file : listDir(dir.path())) {
+        if (file != name) {
+            pieces[file] = readFile(dir / file);
+        }
+    }
+    return pieces;
+}
+
+Captured cutTake(const std::string& path, std::int32_t seconds, DropOutcome* outcome,
+                 const std::vector<FileId>& spared = {}) {
+    Captured c;
+    TempDir start;
+    inDirectory(start.path(), [&] {
+        c = captureOutput([&] {
+            *outcome = dropCutTake(path, seconds, spared);
+            return 0;
+        });
+    });
+    return c;
+}
+
+// A take's pieces go into a new folder named after it, byte for byte as the tool cuts it
+// there; a second cut goes beside the first, never over it, and an empty folder is taken.
+TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
+    TempDir dir;
+    const Bytes data = takeData("first");
+    const Bytes take = simpleWav(kStereo16, data);
+    writeFile(dir / "take.wav", take);
+    const Files pieces = toolPieces("take.wav", take, "10");
+    ASSERT_EQ(pieces.size(), 3u);
+    const std::string fromPieces = std::string("..") + kPathSeparator + "take.wav";
+
+    for (const char* folder : {"take", "take (2)", "take (3)"}) {
+        SCOPED_TRACE(folder);
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        EXPECT_EQ(outcome.why, DropWhy::Cut);
+        EXPECT_EQ(c.out, reportOut("take.wav", kStereo16) + expected::msgDropPiecesFolder(folder) +
+                             dropProgressAtTen(fromPieces, "take"));
+        EXPECT_EQ(c.err, reportErr(kTakeBytes));
+        expectFiles(dir / folder, pieces);
+        EXPECT_EQ(listDir(dir / folder).size(), 3u);
+    }
+    // A folder left empty is free; a file of a copy's name is passed by.
+    fs::remove_all(dir / "take (2)");
+    fs::create_directory(dir / "take (2)");
+    writeFile(dir / "take (4)", "not a folder");
+    for (const char* folder : {"take (2)", "take (5)"}) {
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        EXPECT_EQ(outcome.why, DropWhy::Cut) << folder;
+        expectFiles(dir / folder, pieces);
+    }
+    EXPECT_EQ(readFile(dir / "take.wav"), take);
+}
+
+// A take that gives no piece, or whose folder cannot be made, gets a reason of its own and
+// leaves no folder behind; a refused one says why through its fault.
+TEST(DropCutTake, NoPieceNoFolderAndAReason) {
+    struct Row {
+        const char* name;
+        Bytes take;
+        const char* inTheWay;  // a file where the folder would go
+        DropWhy why;
+        CutFault fault;
+        Bytes reason;  // printed in the take's block
+    };
+    const Row rows[] = {
+        {"ZeroBytes", simpleWav(kStereo16, ""), nullptr, DropWhy::Empty, CutFault::None,
+         expected::dropWhy(
+             "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。")},
+        {"UnderASecond", simpleWav(kStereo16, samples(31)), nullptr, DropWhy::UnderASecond,
+         CutFault::None,
+         expected::dropWhy("音のデータが1秒に満たないため、切り分けるものがありません。")},
+        {"FolderNameTakenByAFile", simpleWav(kStereo16, takeData()), "take", DropWhy::FolderTaken,
+         CutFault::None,
+         expected::dropWhy("フォルダを作れません: 同じ名前のファイル「take」があります。")},
+        {"Mono", simpleWav(kMono, takeData()), nullptr, DropWhy::Refused, CutFault::NotStereo, ""},
+        {"NotWav", "ID3 an mp3 file", nullptr, DropWhy::Refused, CutFault::NotWav, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        writeFile(dir / "take.wav", r.take);
+        if (r.inTheWay != nullptr) {
+            writeFile(dir / r.inTheWay, "x");
+        }
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        EXPECT_EQ(outcome.why, r.why);
+        EXPECT_EQ(outcome.fault, r.fault);
+        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), r.reason.size())), r.reason);
+        EXPECT_EQ(listDir(dir.path()).size(), r.inTheWay != nullptr ? 2u : 1u);
+    }
+}
+
+// A copy that fails midway (the header says 30 seconds, 10 are there) names the piece it left
+// incomplete; the pieces before it are whole.
+TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
+    TempDir dir;
+    const Bytes data = samples(320);
+    Bytes take = simpleWav(kStereo16, data);
+    take.replace(kSimpleWavDataAt - 4, 4, le32s(960));
+    writeFile(dir / "take.wav", take);
+    DropOutcome outcome;
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    EXPECT_EQ(outcome.why, DropWhy::Refused);
+    EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
+    EXPECT_EQ(outcome.incomplete, dir / "take/take001.wav");
+    EXPECT_EQ(readFile(dir / "take/take000.wav"), pieceHeader(kStereo16, 320) + data);
+    EXPECT_EQ(readFile(dir / "take/take001.wav"), pieceHeader(kStereo16, 320));
+    EXPECT_EQ(c.err, reportErr(960) + expected::msgDataWriteFailed());
+
+    const Captured summary = captureOutput([&outcome] {
+        dropExplain(outcome);
+        return 0;
+    });
+    EXPECT_EQ(
+        summary.out,
+        expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。"));
+}
+
+// A piece whose name leads to a file spared (another dropped file) leaves it untouched and
+// fails as a piece that cannot be created; the same name not spared is written.
+TEST(DropSpared, APieceIsNeverADroppedFile) {
+    for (const bool spared : {true, false}) {
+        SCOPED_TRACE(spared ? "spared" : "not spared");
+        TempDir dir;
+        const Bytes other = simpleWav(kStereo16, takeData("another take"));
+        writeFile(dir / "take.wav", simpleWav(kStereo16, takeData()));
+        writeFile(dir / "take000.wav", other);
+        WavInfo info;
+        recordInput(dir / "take.wav", info);
+        WavInfo otherInfo;
+        recordInput(dir / "take000.wav", otherInfo);
+        if (spared) {
+            info.spared.push_back(otherInfo.inputId);
+        }
+        info.sampleRate = kStereo16.sampleRate;
+        info.channels = kStereo16.channels;
+        info.bitsPerSample = kStereo16.bitsPerSample;
+        info.bytesPerSecond = kStereo16.bytesPerSecond;
+        info.dataOffset = kSimpleWavDataAt;
+        info.dataLength = kTakeTenSeconds;
+
+        Captured c;
+        inDirectory(dir.path(), [&] {
+            c = captureOutput([&] { return wavPieceWrite("take.wav", "take000.wav", info); });
+        });
+        EXPECT_EQ(c.result, spared ? -1 : 0);
+        EXPECT_EQ(c.err, spared ? expected::msgCannotOpen("take000.wav") : "");
+        EXPECT_EQ(info.fault, spared ? CutFault::PieceOpen : CutFault::None);
+        EXPECT_EQ(readFile(dir / "take000.wav") == other, spared);
+    }
+}
+
+TEST(DropCutTake, FolderNames) {
+    EXPECT_EQ(dropFolderName("深夜放送 第1回", 1), "深夜放送 第1回");
+    EXPECT_EQ(dropFolderName("深夜放送 第1回", 2), "深夜放送 第1回 (2)");
+    EXPECT_EQ(dropFolderName("take", 12), "take (12)");
 }
 
 TEST(DropInFolder, FolderIsWhatComesBeforeTheName) {

@@ -113,75 +113,107 @@ Bytes msgPieceDone(const std::string& input, const std::string& piece, int first
     return "\n" + input + T(" を ") + piece + T("へ変換しました, ") + range;
 }
 
+Bytes msgPieceDoneLine(const std::string& input, const std::string& piece, int first, int end,
+                       int seconds) {
+    return msgPieceDone(input, piece, first, end, seconds).substr(1) + "\n";
+}
+
 Bytes msgDropTitle() {
     return T("wavslice-drop " WAVSLICE_VERSION
-             "\nドロップした WAV ファイルを、指定した秒数ごとに切り分けます.\n");
+             "\nドロップした WAV ファイルを、指定した長さごとに切り分けます。\n");
 }
 
 Bytes msgDropHowTo() {
     return T(
-        "\nこのプログラムのアイコンに WAV ファイルをドロップしてください.\n"
-        "切り分けたファイルは、元のファイルと同じフォルダにできます.\n\n"
+        "\nこのプログラムのアイコンに WAV ファイルをドロップしてください。\n"
+        "WAV ファイルの入ったフォルダをドロップしてもかまいません。\n"
+        "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
+        "例: C:\\rec\\take.wav → C:\\rec\\take\\take000.wav、take001.wav、…\n\n"
         "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
         "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
-        "ショートカットを置いてください.\n\n"
-        "コマンドプロンプトからは wavslice.exe を使います.\n"
-        "例 : wavslice.exe in.wav 10\n");
+        "ショートカットを置いてください。\n\n"
+        "コマンドプロンプトからは wavslice.exe を使います。\n"
+        "例: wavslice.exe in.wav 10\n");
 }
 
 Bytes msgDropAskSeconds() {
     return T(
-        "\n何秒ごとに切り分けますか. 1 から 2147483647 までの数で入力してください.\n"
-        "秒数: ");
+        "\n何秒ごとに切り分けますか。長さを入力して Enter キーを押してください。\n"
+        "例: 600 (秒)、10分、1時間30分、90秒、10:00 (10分)、1:30:00 (1時間30分)\n"
+        "長さ: ");
 }
 
 Bytes msgDropNoSeconds() {
-    return T("秒数が入力されていません.\n");
+    return T("長さが入力されていません。\n");
 }
 
-Bytes msgDropNotDigits() {
-    return T("数字だけで入力してください.\n");
+Bytes msgDropNotALength() {
+    return T("長さとして読めません。600、10分、10:00 のように入力してください。\n");
 }
 
-Bytes msgDropSecondsOutOfRange() {
-    return T("1 から 2147483647 までの秒数を入力してください.\n");
+Bytes msgDropLengthZero() {
+    return T("0秒では切り分けられません。1秒以上の長さを入力してください。\n");
+}
+
+Bytes msgDropLengthTooLong() {
+    return T("長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。\n");
 }
 
 Bytes msgDropNoAnswer() {
-    return T("\n秒数が入力されなかったので、何も切り分けずに終わります.\n");
+    return T("\n長さが入力されなかったので、何も切り分けずに終わります。\n");
 }
 
-Bytes msgDropFileStart(int index, int count, const std::string& path) {
-    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + path + "\n";
+Bytes msgDropFileStart(int index, int count, const std::string& name, const std::string& folder) {
+    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + name + "\n" +
+           T("場所: ") + folder + "\n";
 }
 
-Bytes msgDropFolderTooLong(const std::string& folder) {
-    return T("フォルダのパスが長すぎるため、切り分けられません: ") + folder + "\n";
+Bytes msgDropFolderStart(int index, int count, const std::string& folder) {
+    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + folder + "\n";
+}
+
+Bytes msgDropPiecesFolder(const std::string& folder) {
+    return T("\n切り分けたファイルを、フォルダ「") + folder + T("」に入れます。\n");
 }
 
 Bytes msgDropPressAKey() {
-    return T("\n何かキーを押すと閉じます");
+    return T("\nキーを押すと、このウィンドウを閉じます。");
 }
 
 Bytes msgDropFileCount(int count) {
-    return T("\nファイル (" + std::to_string(count) + " 個):\n");
+    return T("\nドロップしたもの (" + std::to_string(count) + " 個):\n");
 }
 
 Bytes msgDropListedFile(const std::string& path) {
     return "  " + path + "\n";
 }
 
+Bytes msgDropListedFolder(const std::string& path, int wavFiles) {
+    if (wavFiles == 0) {
+        return "  " + path + T(" (フォルダ: WAV ファイルはありません)\n");
+    }
+    return "  " + path + T(" (フォルダ: WAV ファイル " + std::to_string(wavFiles) + " 個)\n");
+}
+
 Bytes msgDropSummary(int count, int cut) {
     return T("\n" + std::to_string(count) + " 個のファイルのうち " + std::to_string(cut) +
-             " 個を切り分けました.\n");
+             " 個を切り分けました。\n");
 }
 
 Bytes msgDropFailedHead() {
-    return T("切り分けられなかったファイル:\n");
+    return T("\n切り分けられなかったファイル:\n");
 }
 
 Bytes msgDropFailedFile(const std::string& path) {
     return "  " + path + "\n";
+}
+
+Bytes dropWhy(const std::string& text) {
+    return "    " + T(text) + "\n";
+}
+
+Bytes msgDropIncompletePiece(const std::string& path) {
+    return T("    途中までしか書けなかったファイル: ") + path + "\n";
 }
 
 Bytes msgLineEnd() {
@@ -251,6 +283,9 @@ const std::vector<MessageExample>& everyMessage() {
          expected::msgHeaderWriteFailed("take001.wav"), err, true},
         {"msgDataWriteFailed", "", [] { ::msgDataWriteFailed(); }, expected::msgDataWriteFailed(),
          err, true},
+        {"msgPieceDoneLine", "",
+         [] { ::msgPieceDoneLine("..\\take.wav", "take000.wav", 0, 9, 10); },
+         expected::msgPieceDoneLine("..\\take.wav", "take000.wav", 0, 9, 10), out, false},
         {"msgDropTitle", "", [] { ::msgDropTitle(WAVSLICE_VERSION); }, expected::msgDropTitle(),
          out, false},
         {"msgDropHowTo", "", [] { ::msgDropHowTo(); }, expected::msgDropHowTo(), out, false},
@@ -258,26 +293,98 @@ const std::vector<MessageExample>& everyMessage() {
          false},
         {"msgDropListedFile", "", [dropped] { ::msgDropListedFile(dropped.c_str()); },
          expected::msgDropListedFile(dropped), out, false},
+        {"msgDropListedFolder", "", [] { ::msgDropListedFolder("C:\\rec", 3); },
+         expected::msgDropListedFolder("C:\\rec", 3), out, false},
+        {"msgDropListedFolder", "Empty", [] { ::msgDropListedFolder("C:\\rec", 0); },
+         expected::msgDropListedFolder("C:\\rec", 0), out, false},
         {"msgDropAskSeconds", "", [] { ::msgDropAskSeconds(); }, expected::msgDropAskSeconds(), out,
          false},
         {"msgDropNoSeconds", "", [] { ::msgDropNoSeconds(); }, expected::msgDropNoSeconds(), out,
          false},
-        {"msgDropNotDigits", "", [] { ::msgDropNotDigits(); }, expected::msgDropNotDigits(), out,
+        {"msgDropNotALength", "", [] { ::msgDropNotALength(); }, expected::msgDropNotALength(), out,
          false},
-        {"msgDropSecondsOutOfRange", "", [] { ::msgDropSecondsOutOfRange(); },
-         expected::msgDropSecondsOutOfRange(), out, false},
+        {"msgDropLengthZero", "", [] { ::msgDropLengthZero(); }, expected::msgDropLengthZero(), out,
+         false},
+        {"msgDropLengthTooLong", "", [] { ::msgDropLengthTooLong(); },
+         expected::msgDropLengthTooLong(), out, false},
         {"msgDropNoAnswer", "", [] { ::msgDropNoAnswer(); }, expected::msgDropNoAnswer(), out,
          false},
-        {"msgDropFileStart", "", [dropped] { ::msgDropFileStart(1, 2, dropped.c_str()); },
-         expected::msgDropFileStart(1, 2, dropped), out, false},
-        {"msgDropFolderTooLong", "", [] { ::msgDropFolderTooLong("C:\\rec"); },
-         expected::msgDropFolderTooLong("C:\\rec"), err, false},
+        {"msgDropFileStart", "", [] { ::msgDropFileStart(1, 2, "take.wav", "C:\\rec"); },
+         expected::msgDropFileStart(1, 2, "take.wav", "C:\\rec"), out, false},
+        {"msgDropFolderStart", "", [] { ::msgDropFolderStart(2, 2, "C:\\rec\\empty"); },
+         expected::msgDropFolderStart(2, 2, "C:\\rec\\empty"), out, false},
+        {"msgDropPiecesFolder", "", [] { ::msgDropPiecesFolder("take (2)"); },
+         expected::msgDropPiecesFolder("take (2)"), out, false},
         {"msgDropSummary", "", [] { ::msgDropSummary(2, 1); }, expected::msgDropSummary(2, 1), out,
          false},
         {"msgDropFailedHead", "", [] { ::msgDropFailedHead(); }, expected::msgDropFailedHead(), out,
          false},
         {"msgDropFailedFile", "", [dropped] { ::msgDropFailedFile(dropped.c_str()); },
          expected::msgDropFailedFile(dropped), out, false},
+        {"msgDropWhyCannotOpen", "", [] { ::msgDropWhyCannotOpen(); },
+         expected::dropWhy("ファイルを開けません。ほかのソフトが使っていないか確かめてください。"),
+         out, false},
+        {"msgDropWhyNotWav", "", [] { ::msgDropWhyNotWav(); },
+         expected::dropWhy("WAV ファイルではありません (MP3 などは WAV に変換してください)。"), out,
+         false},
+        {"msgDropWhyDamaged", "", [] { ::msgDropWhyDamaged(); },
+         expected::dropWhy("ファイルが壊れています (形式の情報がないか、途中で切れています)。"),
+         out, false},
+        {"msgDropWhyNoData", "", [] { ::msgDropWhyNoData(); },
+         expected::dropWhy("ファイルが壊れています (音のデータがありません)。"), out, false},
+        {"msgDropWhyMono", "", [] { ::msgDropWhyMono(); },
+         expected::dropWhy("モノラルのファイルです。ステレオに変換してください。"), out, false},
+        {"msgDropWhyChannels", "", [] { ::msgDropWhyChannels(6); },
+         expected::dropWhy("6 チャンネルのファイルです。ステレオに変換してください。"), out, false},
+        {"msgDropWhyFloat", "", [] { ::msgDropWhyFloat(32); },
+         expected::dropWhy("32ビット浮動小数点のファイルです。16ビットに変換してください。"), out,
+         false},
+        {"msgDropWhyExtensible", "", [] { ::msgDropWhyExtensible(); },
+         expected::dropWhy("拡張形式 (FFFE) のファイルです。16ビットの PCM に変換してください。"),
+         out, false},
+        {"msgDropWhyCompressed", "", [] { ::msgDropWhyCompressed(0x55); },
+         expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
+         out, false},
+        {"msgDropWhyBits", "", [] { ::msgDropWhyBits(24); },
+         expected::dropWhy("24ビットのファイルです。16ビットに変換してください。"), out, false},
+        {"msgDropWhyByteRate", "", [] { ::msgDropWhyByteRate(); },
+         expected::dropWhy("「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。"),
+         out, false},
+        {"msgDropWhyReadFailed", "", [] { ::msgDropWhyReadFailed(); },
+         expected::dropWhy("読み込みに失敗しました。ディスクやカードを確かめてください。"), out,
+         false},
+        {"msgDropWhyEmpty", "", [] { ::msgDropWhyEmpty(); },
+         expected::dropWhy(
+             "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
+         out, false},
+        {"msgDropWhyUnderASecond", "", [] { ::msgDropWhyUnderASecond(); },
+         expected::dropWhy("音のデータが1秒に満たないため、切り分けるものがありません。"), out,
+         false},
+        {"msgDropWhyFolderTaken", "", [] { ::msgDropWhyFolderTaken("take"); },
+         expected::dropWhy("フォルダを作れません: 同じ名前のファイル「take」があります。"), out,
+         false},
+        {"msgDropWhyFolderDenied", "", [] { ::msgDropWhyFolderDenied(); },
+         expected::dropWhy("フォルダを作れません: この場所には書き込めません (読み取り専用など)。"),
+         out, false},
+        {"msgDropWhyFolderFailed", "", [] { ::msgDropWhyFolderFailed(); },
+         expected::dropWhy("フォルダを作れません。ディスクの空きを確かめてください。"), out, false},
+        {"msgDropWhyPathTooLong", "", [] { ::msgDropWhyPathTooLong(); },
+         expected::dropWhy("フォルダのパスが長すぎます。浅いフォルダに移してください。"), out,
+         false},
+        {"msgDropWhyPieceOpen", "", [] { ::msgDropWhyPieceOpen("take000.wav"); },
+         expected::dropWhy("切り分けたファイル take000.wav を作れません。"), out, false},
+        {"msgDropWhyCopyFailed", "", [] { ::msgDropWhyCopyFailed(); },
+         expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。"),
+         out, false},
+        {"msgDropWhyInputChanged", "", [] { ::msgDropWhyInputChanged(); },
+         expected::dropWhy(
+             "切り分けている間にファイルが変わりました。もう一度ドロップしてください。"),
+         out, false},
+        {"msgDropWhyNoWavFiles", "", [] { ::msgDropWhyNoWavFiles(); },
+         expected::dropWhy("WAV ファイルがありません。"), out, false},
+        {"msgDropIncompletePiece", "",
+         [] { ::msgDropIncompletePiece("C:\\rec\\take\\take001.wav"); },
+         expected::msgDropIncompletePiece("C:\\rec\\take\\take001.wav"), out, false},
         {"msgDropPressAKey", "", [] { ::msgDropPressAKey(); }, expected::msgDropPressAKey(), out,
          false},
         {"msgLineEnd", "", [] { ::msgLineEnd(); }, expected::msgLineEnd(), out, false},
@@ -317,13 +424,22 @@ Bytes dropList(const std::vector<std::string>& paths) {
     return list;
 }
 
-Bytes dropSummary(int count, const std::vector<std::string>& failed) {
-    Bytes summary = expected::msgDropSummary(count, count - static_cast<int>(failed.size()));
-    if (!failed.empty()) {
+Bytes dropSummary(int count, const std::vector<NotCut>& notCut) {
+    Bytes summary = expected::msgDropSummary(count, count - static_cast<int>(notCut.size()));
+    if (!notCut.empty()) {
         summary += expected::msgDropFailedHead();
-        for (const auto& path : failed) {
-            summary += expected::msgDropFailedFile(path);
+        for (const NotCut& file : notCut) {
+            summary += expected::msgDropFailedFile(file.path) + file.why;
+            if (!file.incomplete.empty()) {
+                summary += expected::msgDropIncompletePiece(file.incomplete);
+            }
         }
     }
     return summary;
+}
+
+Bytes dropProgressAtTen(const std::string& input, const std::string& base) {
+    return expected::msgPieceDoneLine(input, base + "000.wav", 0, 9, 10) +
+           expected::msgPieceDoneLine(input, base + "001.wav", 10, 19, 10) +
+           expected::msgPieceDoneLine(input, base + "002.wav", 20, 25, 5);
 }

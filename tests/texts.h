@@ -51,19 +51,28 @@ Bytes msgDropTitle();
 Bytes msgDropHowTo();
 Bytes msgDropFileCount(int count);
 Bytes msgDropListedFile(const std::string& path);
+Bytes msgDropListedFolder(const std::string& path, int wavFiles);
 // The question, which ends on the line where the answer is typed.
 Bytes msgDropAskSeconds();
 Bytes msgDropNoSeconds();
-Bytes msgDropNotDigits();
-Bytes msgDropSecondsOutOfRange();
+Bytes msgDropNotALength();
+Bytes msgDropLengthZero();
+Bytes msgDropLengthTooLong();
 Bytes msgDropNoAnswer();
-Bytes msgDropFileStart(int index, int count, const std::string& path);
-Bytes msgDropFolderTooLong(const std::string& folder);
+Bytes msgDropFileStart(int index, int count, const std::string& name, const std::string& folder);
+Bytes msgDropFolderStart(int index, int count, const std::string& folder);
+Bytes msgDropPiecesFolder(const std::string& folder);
 Bytes msgDropSummary(int count, int cut);
 Bytes msgDropFailedHead();
 Bytes msgDropFailedFile(const std::string& path);
+// A reason under a file's name (msgDropWhy...), from its UTF-8 text.
+Bytes dropWhy(const std::string& text);
+Bytes msgDropIncompletePiece(const std::string& path);
 Bytes msgDropPressAKey();
 Bytes msgLineEnd();
+// The progress line of the drop program, ended.
+Bytes msgPieceDoneLine(const std::string& input, const std::string& piece, int first, int end,
+                       int seconds);
 
 }  // namespace expected
 
@@ -100,5 +109,13 @@ Bytes mergedCutFailingAtSecondPiece(const std::string& base);
 // --- Runs of the drop program ----------------------------------------------------------------
 // The list of the files given, as shown before the question.
 Bytes dropList(const std::vector<std::string>& paths);
+// A file that was not cut, with its reason (a dropWhy) and the piece it left incomplete.
+struct NotCut {
+    std::string path;
+    Bytes why;
+    std::string incomplete;
+};
 // The summary: how many of `count` files were cut, and the ones that were not.
-Bytes dropSummary(int count, const std::vector<std::string>& failed);
+Bytes dropSummary(int count, const std::vector<NotCut>& notCut);
+// The progress lines of the drop program for the 25-second take at 10 seconds.
+Bytes dropProgressAtTen(const std::string& input, const std::string& base);

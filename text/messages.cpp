@@ -149,6 +149,14 @@ void msgPieceDone(const char* inputPath, const char* pieceName, std::int32_t sta
     std::fflush(stdout);
 }
 
+// The same line, ended, for a caller whose next text must not join it.
+void msgPieceDoneLine(const char* inputPath, const char* pieceName, std::int32_t startSecond,
+                      std::int32_t endSecond, std::int32_t seconds) {
+    out("%s を %sへ変換しました, %3d - %3d (%dsec).\n", inputPath, pieceName, startSecond,
+        endSecond, seconds);
+    std::fflush(stdout);
+}
+
 void msgCannotOpen(const char* path) {
     err("%s をオープンできません.\n", path);
 }
@@ -162,73 +170,188 @@ void msgDataWriteFailed() {
 }
 
 void msgDropTitle(const char* version) {
-    out("wavslice-drop %s\nドロップした WAV ファイルを、指定した秒数ごとに切り分けます.\n",
+    out("wavslice-drop %s\nドロップした WAV ファイルを、指定した長さごとに切り分けます。\n",
         version);
 }
 
 void msgDropHowTo() {
-    out("\nこのプログラムのアイコンに WAV ファイルをドロップしてください.\n"
-        "切り分けたファイルは、元のファイルと同じフォルダにできます.\n\n"
+    out("\nこのプログラムのアイコンに WAV ファイルをドロップしてください。\n"
+        "WAV ファイルの入ったフォルダをドロップしてもかまいません。\n"
+        "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
+        "例: C:\\rec\\take.wav → C:\\rec\\take\\take000.wav、take001.wav、…\n\n"
         "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
         "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
-        "ショートカットを置いてください.\n\n"
-        "コマンドプロンプトからは wavslice.exe を使います.\n"
-        "例 : wavslice.exe in.wav 10\n");
+        "ショートカットを置いてください。\n\n"
+        "コマンドプロンプトからは wavslice.exe を使います。\n"
+        "例: wavslice.exe in.wav 10\n");
 }
 
 void msgDropFileCount(int count) {
-    out("\nファイル (%d 個):\n", count);
+    out("\nドロップしたもの (%d 個):\n", count);
 }
 
 void msgDropListedFile(const char* path) {
     out("  %s\n", path);
 }
 
+void msgDropListedFolder(const char* path, int wavFiles) {
+    if (wavFiles == 0) {
+        out("  %s (フォルダ: WAV ファイルはありません)\n", path);
+    } else {
+        out("  %s (フォルダ: WAV ファイル %d 個)\n", path, wavFiles);
+    }
+}
+
 // Ends without a line feed: the answer is typed on the same line.
 void msgDropAskSeconds() {
-    out("\n何秒ごとに切り分けますか. 1 から 2147483647 までの数で入力してください.\n"
-        "秒数: ");
+    out("\n何秒ごとに切り分けますか。長さを入力して Enter キーを押してください。\n"
+        "例: 600 (秒)、10分、1時間30分、90秒、10:00 (10分)、1:30:00 (1時間30分)\n"
+        "長さ: ");
     std::fflush(stdout);
 }
 
 void msgDropNoSeconds() {
-    out("秒数が入力されていません.\n");
+    out("長さが入力されていません。\n");
 }
 
-void msgDropNotDigits() {
-    out("数字だけで入力してください.\n");
+void msgDropNotALength() {
+    out("長さとして読めません。600、10分、10:00 のように入力してください。\n");
 }
 
-void msgDropSecondsOutOfRange() {
-    out("1 から 2147483647 までの秒数を入力してください.\n");
+void msgDropLengthZero() {
+    out("0秒では切り分けられません。1秒以上の長さを入力してください。\n");
+}
+
+// The longest length is 2147483647 seconds.
+void msgDropLengthTooLong() {
+    out("長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。\n");
 }
 
 void msgDropNoAnswer() {
-    out("\n秒数が入力されなかったので、何も切り分けずに終わります.\n");
+    out("\n長さが入力されなかったので、何も切り分けずに終わります。\n");
 }
 
-void msgDropFileStart(int index, int count, const char* path) {
-    out("\n[%d/%d] %s\n", index, count, path);
+void msgDropFileStart(int index, int count, const char* name, const char* folder) {
+    out("\n[%d/%d] %s\n場所: %s\n", index, count, name, folder);
 }
 
-void msgDropFolderTooLong(const char* folder) {
-    err("フォルダのパスが長すぎるため、切り分けられません: %s\n", folder);
+void msgDropFolderStart(int index, int count, const char* folder) {
+    out("\n[%d/%d] %s\n", index, count, folder);
+}
+
+void msgDropPiecesFolder(const char* folder) {
+    out("\n切り分けたファイルを、フォルダ「%s」に入れます。\n", folder);
 }
 
 void msgDropSummary(int count, int cut) {
-    out("\n%d 個のファイルのうち %d 個を切り分けました.\n", count, cut);
+    out("\n%d 個のファイルのうち %d 個を切り分けました。\n", count, cut);
 }
 
 void msgDropFailedHead() {
-    out("切り分けられなかったファイル:\n");
+    out("\n切り分けられなかったファイル:\n");
 }
 
 void msgDropFailedFile(const char* path) {
     out("  %s\n", path);
 }
 
+// The reasons, each on a line of its own under the file's name: what happened, and what
+// to do.
+void msgDropWhyCannotOpen() {
+    out("    ファイルを開けません。ほかのソフトが使っていないか確かめてください。\n");
+}
+
+void msgDropWhyNotWav() {
+    out("    WAV ファイルではありません (MP3 などは WAV に変換してください)。\n");
+}
+
+void msgDropWhyDamaged() {
+    out("    ファイルが壊れています (形式の情報がないか、途中で切れています)。\n");
+}
+
+void msgDropWhyNoData() {
+    out("    ファイルが壊れています (音のデータがありません)。\n");
+}
+
+void msgDropWhyMono() {
+    out("    モノラルのファイルです。ステレオに変換してください。\n");
+}
+
+void msgDropWhyChannels(unsigned channels) {
+    out("    %u チャンネルのファイルです。ステレオに変換してください。\n", channels);
+}
+
+void msgDropWhyFloat(unsigned bitsPerSample) {
+    out("    %uビット浮動小数点のファイルです。16ビットに変換してください。\n", bitsPerSample);
+}
+
+void msgDropWhyExtensible() {
+    out("    拡張形式 (FFFE) のファイルです。16ビットの PCM に変換してください。\n");
+}
+
+void msgDropWhyCompressed(unsigned formatTag) {
+    out("    圧縮された WAV ファイルです (形式 %04X)。PCM に変換してください。\n", formatTag);
+}
+
+void msgDropWhyBits(unsigned bitsPerSample) {
+    out("    %uビットのファイルです。16ビットに変換してください。\n", bitsPerSample);
+}
+
+void msgDropWhyByteRate() {
+    out("    「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。\n");
+}
+
+void msgDropWhyReadFailed() {
+    out("    読み込みに失敗しました。ディスクやカードを確かめてください。\n");
+}
+
+void msgDropWhyEmpty() {
+    out("    音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。\n");
+}
+
+void msgDropWhyUnderASecond() {
+    out("    音のデータが1秒に満たないため、切り分けるものがありません。\n");
+}
+
+void msgDropWhyFolderTaken(const char* name) {
+    out("    フォルダを作れません: 同じ名前のファイル「%s」があります。\n", name);
+}
+
+void msgDropWhyFolderDenied() {
+    out("    フォルダを作れません: この場所には書き込めません (読み取り専用など)。\n");
+}
+
+void msgDropWhyFolderFailed() {
+    out("    フォルダを作れません。ディスクの空きを確かめてください。\n");
+}
+
+void msgDropWhyPathTooLong() {
+    out("    フォルダのパスが長すぎます。浅いフォルダに移してください。\n");
+}
+
+void msgDropWhyPieceOpen(const char* piece) {
+    out("    切り分けたファイル %s を作れません。\n", piece);
+}
+
+void msgDropWhyCopyFailed() {
+    out("    書き込みに失敗しました。ディスクの空きやカードを確かめてください。\n");
+}
+
+void msgDropWhyInputChanged() {
+    out("    切り分けている間にファイルが変わりました。もう一度ドロップしてください。\n");
+}
+
+void msgDropWhyNoWavFiles() {
+    out("    WAV ファイルがありません。\n");
+}
+
+void msgDropIncompletePiece(const char* path) {
+    out("    途中までしか書けなかったファイル: %s\n", path);
+}
+
+// Ends without a line feed: the key closes the window.
 void msgDropPressAKey() {
-    out("\n何かキーを押すと閉じます");
+    out("\nキーを押すと、このウィンドウを閉じます。");
     std::fflush(stdout);
 }
 

@@ -26,6 +26,10 @@
 // silently when the 16 bytes are not there).
 [[nodiscard]] int wavFmtRead(std::FILE* in, WavFmt& fmt);
 
+// Which of those refusals `fmt` meets, in the order they are judged; CutFault::None for a
+// format that is cut.
+CutFault wavFmtFault(const WavFmt& fmt);
+
 // Writes the 44-byte piece header for `info` at the stream's position, flushes it to the file
 // and returns the position reached: 44 on a freshly created stream when all went out, -1
 // when the write or the flush failed. Prints nothing.

@@ -18,17 +18,23 @@ int failedRead(std::FILE* in) {
 }
 
 // Reads a "fmt " payload into `info`. A "fmt " declaring fewer than 16 bytes is still read
-// as 16; the walk then resumes where its declared size ends.
+// as 16; the walk then resumes where its declared size ends. A refused format's fields stay
+// in `info` too, for the fault's explanation.
 int fmtChunkRead(std::FILE* in, WavInfo& info) {
     WavFmt fmt{};
-    if (wavFmtRead(in, fmt) != 0) {
+    const int status = wavFmtRead(in, fmt);
+    // Only a payload cut short, or a read error, stops the read before its end.
+    if (status != 0 && (std::feof(in) != 0 || std::ferror(in) != 0)) {
+        info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::Damaged;
         return -1;
     }
     info.sampleRate = fmt.sampleRate;
     info.bitsPerSample = fmt.bitsPerSample;
     info.channels = fmt.channels;
     info.bytesPerSecond = fmt.bytesPerSecond;
-    return 0;
+    info.formatTag = fmt.formatTag;
+    info.fault = wavFmtFault(fmt);
+    return status;
 }
 
 enum class Walk { Next, End, Failed };
@@ -92,13 +98,18 @@ int chunksRead(std::FILE* in, WavInfo& info, Met* met) {
         const Walk walk =
             toNextChunk(in, payload + static_cast<std::int64_t>(chunk.size), chunk.size);
         if (walk == Walk::Failed) {
+            info.fault = CutFault::ReadFailed;
             return -1;
         }
         if (walk == Walk::End) {
             break;
         }
     }
-    return failedRead(in);
+    if (failedRead(in) != 0) {
+        info.fault = CutFault::ReadFailed;
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -115,31 +126,47 @@ int wavFmtRead(std::FILE* in, WavFmt& fmt) {
     msgFmtReport(fmt.formatTag, fmt.channels, fmt.sampleRate, fmt.bytesPerSecond, fmt.blockAlign,
                  fmt.bitsPerSample);
 
+    switch (wavFmtFault(fmt)) {
+        case CutFault::NotStereo:
+            msgNotStereo(fmt.channels);
+            return -1;
+        case CutFault::NotPcm:
+            msgNotPcm(fmt.formatTag);
+            return -1;
+        case CutFault::NotBits8or16:
+            msgNotBits8or16(fmt.bitsPerSample);
+            return -1;
+        case CutFault::ByteRate:
+            msgByteRateNotWholeFrames(fmt.bytesPerSecond);
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+CutFault wavFmtFault(const WavFmt& fmt) {
     if (fmt.channels != 2) {
-        msgNotStereo(fmt.channels);
-        return -1;
+        return CutFault::NotStereo;
     }
     if (fmt.formatTag != 1) {
-        msgNotPcm(fmt.formatTag);
-        return -1;
+        return CutFault::NotPcm;
     }
     if (fmt.bitsPerSample != 8 && fmt.bitsPerSample != 16) {
-        msgNotBits8or16(fmt.bitsPerSample);
-        return -1;
+        return CutFault::NotBits8or16;
     }
     // The splitter divides by the byte rate and starts every piece at a multiple of it, so
     // a zero rate, or one that is not whole frames, cannot be cut exactly.
     if (fmt.bytesPerSecond == 0 ||
         fmt.bytesPerSecond % frameBytes(fmt.bitsPerSample, fmt.channels) != 0) {
-        msgByteRateNotWholeFrames(fmt.bytesPerSecond);
-        return -1;
+        return CutFault::ByteRate;
     }
-    return 0;
+    return CutFault::None;
 }
 
 int wavHeaderRead(const char* path, WavInfo& info, File& input) {
     File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
     if (!file) {
+        info.fault = CutFault::InputOpen;
         msgInputOpenFailed(path);
         return -1;
     }
@@ -155,16 +182,19 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
 
     std::array<unsigned char, kRiffHeaderSize> rb{};
     if (std::fread(rb.data(), rb.size(), 1, in) != 1) {
+        info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::NotWav;
         msgRiffReadFailed(tell64(in));
         return -1;
     }
     const RiffHeader riff = riffHeaderDecode(rb.data());
     // "WAVE" is judged before "RIFF": a file that fails both hears only about "WAVE".
     if (!fourCcIs(riff.waveId, "WAVE")) {
+        info.fault = CutFault::NotWav;
         msgNoWave();
         return -1;
     }
     if (!fourCcIs(riff.riffId, "RIFF")) {
+        info.fault = CutFault::NotWav;
         msgNotRiff();
         return -1;
     }
@@ -174,10 +204,12 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
         return -1;
     }
     if (!met.fmt) {
+        info.fault = CutFault::NoFmt;
         msgNoFmtChunk();
         return -1;
     }
     if (!met.data) {
+        info.fault = CutFault::NoData;
         msgNoDataChunk();
         return -1;
     }

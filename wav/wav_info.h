@@ -5,8 +5,29 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/file_id.h"
+
+// Why a cut stopped, beside the message that said so: for a caller that explains it again
+// in words of its own (the drop program's summary).
+enum class CutFault {
+    None,
+    InputOpen,   // the input cannot be opened
+    ReadFailed,  // a read error of the disk or card
+    NotWav,      // no RIFF "WAVE" header
+    Damaged,     // a "fmt " payload cut short
+    NoFmt,       // no "fmt " chunk
+    NoData,      // no "data" chunk
+    NotStereo,   // the format's fields are in `channels`, `bitsPerSample`, `formatTag`
+    NotPcm,
+    NotBits8or16,
+    ByteRate,
+    PieceLength,   // the piece length refused
+    PieceOpen,     // a piece cannot be created
+    CopyFailed,    // a piece's header or data did not reach it whole
+    InputChanged,  // the input gone, replaced or written into since its header was read
+};
 
 struct WavInfo {
     std::uint32_t sampleRate = 0;
@@ -25,6 +46,17 @@ struct WavInfo {
     // not have been written since.
     FileId inputId;
     FileVersion inputVersion;
+    // The format tag of the last "fmt " read, accepted or not, for the fault's explanation.
+    std::uint16_t formatTag = 0;
+
+    // A caller that cuts many files sets these; the tool leaves them as they are.
+    // Other files that no piece may be, as it may not be the input.
+    std::vector<FileId> spared;
+    // Each progress line ends its line, so that no later text joins it.
+    bool progressLineEnds = false;
+
+    // Set on the way to a failure, beside its message.
+    CutFault fault = CutFault::None;
 };
 
 // Bytes of one sample frame.
