@@ -120,14 +120,78 @@ for lang, text, examples in [("en", "DIAGNOSTICS", "EXAMPLES"), ("ja", "診断",
 readme = archive.read("readme-ja.txt")
 assert readme.startswith(b"\xef\xbb\xbf"), "readme-ja.txt does not start with a BOM"
 readme = crlf_lines("readme-ja.txt", readme[3:]).decode("utf-8")
-for heading in ("概要", "動作環境", "ファイル構成", "使い方", "エラーの調べ方", "変換のしかた",
-                "変更履歴", "ライセンス", "免責"):
-    assert f"\n【{heading}】\n" in readme, heading
-history = readme.split("【変更履歴】")[1].split("【ライセンス】")[0]
-assert f"\n■ {version} (" in history, f"the 変更履歴 has no entry for {version}"
+headings = ["概要", "動作環境", "ファイル構成", "入手と展開", "使い方", "エラーの調べ方",
+            "変換のしかた", "変更履歴", "ライセンス", "免責"]
+assert re.findall(r"^【(.*)】$", readme, re.M) == headings, "readme-ja.txt's sections"
 assert "@WAVSLICE_" not in readme, "readme-ja.txt keeps a placeholder"
 for name in names:
-    assert name in readme.split("【ファイル構成】")[1].split("【使い方】")[0], name
+    assert name in readme.split("【ファイル構成】")[1].split("【入手と展開】")[0], name
+
+# The history is what a user of the programs notices: NEWS.md's users' Japanese items of
+# each version, newest first, and nothing of its developers' part.
+source = Path(__file__).resolve().parent.parent
+history = readme.split("【変更履歴】\n\n")[1].split("\n\n【ライセンス】")[0]
+wanted, part = [], None
+with open(source / "NEWS.md", encoding="utf-8") as f:
+    for line in f.read().splitlines():
+        heading = re.match(r"## (\S+) \((\d+)-(\d+)-(\d+)\)$", line)
+        if heading:
+            v, y, m, d = heading.groups()
+            wanted += ["", f"■ {v} ({y}年{int(m)}月{int(d)}日)", ""]
+            part = None
+        elif line.startswith("### "):
+            part = line
+        elif part == "### 日本語" and line:
+            wanted.append(re.sub(r"^- ", "・", line).replace("`", ""))
+assert history.split("\n") == wanted[1:], "the 変更履歴 is not NEWS.md's users' Japanese items"
+assert wanted[1].startswith(f"■ {version} ("), f"the 変更履歴 has no entry for {version}"
+
+
+# What the readme quotes of the programs' messages, in 「」 on one line, must be what they
+# print. A quote is taken for a message when it ends a sentence or names a value after ": ".
+def program_lines():
+    """Each line that text/messages.cpp prints, as a pattern that takes any value where
+    the line prints one."""
+    with open(source / "text" / "messages.cpp", encoding="utf-8") as f:
+        code = f.read()
+    values = {"s": r"\S(?:.*\S)?", "d": " *-?[0-9]+", "u": "[0-9]+", "X": "[0-9A-F]+"}
+    for literals in re.findall(r'(?:"(?:[^"\\]|\\.)*"\s*)+', code):
+        text = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
+        text = text.encode().decode("unicode_escape").encode("latin-1").decode("utf-8")
+        for line in text.split("\n"):
+            # Without the indentation of the drop program's reasons; the one space that
+            # starts the input's open failure is part of the message.
+            parts = re.split(r"%[-0-9.]*(?:ll|l)?([sduX])", re.sub(r"^ {2,}", "", line.rstrip()))
+            # A line that is nothing but a value (a listed file's "%s") would take any quote.
+            if "".join(parts[::2]).strip():
+                yield "".join(re.escape(p) if i % 2 == 0 else values[p]
+                              for i, p in enumerate(parts))
+
+
+def quotes(line):
+    """The outermost 「」 quotes of a line."""
+    depth, found = 0, []
+    for c in line:
+        if c == "」":
+            depth -= 1
+            if depth == 0:
+                found.append(quote)
+                continue
+        if depth > 0:
+            quote += c
+        if c == "「":
+            if depth == 0:
+                quote = ""
+            depth += 1
+    return found
+
+
+printed_lines = [re.compile(p) for p in set(program_lines())]
+quoted = [q for line in readme.split("【変更履歴】")[0].splitlines() for q in quotes(line)
+          if q.endswith(("。", "．", ".")) or ": " in q]
+for q in quoted:
+    assert any(p.fullmatch(q) for p in printed_lines), f"readme-ja.txt quotes 「{q}」, " \
+        "which no message prints"
 
 # LICENSE.txt is the licence, lines ending in CR LF.
 with open(Path(__file__).resolve().parent.parent / "LICENSE", "rb") as f:
@@ -190,4 +254,5 @@ print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each date
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "
       "the report, the usage text and the open failure as wavslice.exe prints them; "
-      f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version}")
+      f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version} from "
+      f"NEWS.md's users' items, {len(quoted)} quotes of the programs' messages as they print them")
