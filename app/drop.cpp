@@ -364,8 +364,7 @@ DropHeld dropHold(std::vector<DropJob>* jobs) {
     std::vector<DropJob> kept;
     for (DropJob& job : *jobs) {
         FileId id;
-        FileVersion version;
-        File file = job.emptyFolder ? File() : fileOpenRead(job.path.c_str(), &id, &version);
+        HeldFile file = job.emptyFolder ? HeldFile() : fileHold(job.path.c_str(), &id);
         if (file) {
             if (anySameFile(id, held.ids)) {
                 continue;

@@ -15,6 +15,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A file held open without a stream, only so that it stays the file it is: a run may hold
+// hundreds, past the C runtime's streams (512 on Windows).
+struct FileHolder {
+    void operator()(void* handle) const noexcept;
+};
+using HeldFile = std::unique_ptr<void, FileHolder>;
+
+// Holds the existing file `path` open for reading and puts its identity in `*id`. On Windows
+// no other program may write into it, or replace it, while it is held. Null on failure and
+// for what is not a file.
+HeldFile fileHold(const char* path, FileId* id);
+
 // Opens an existing file for binary reading and puts its identity in `*id` and its version in
 // `*version`; null on failure, for a directory, and for a file that cannot be positioned (a
 // pipe, a FIFO, a terminal), since every piece seeks the input afresh. Never waits for a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/file.h"
@@ -104,6 +105,22 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
         return File();
     }
     return streamOf(fd, "wb");
+}
+
+// The descriptor travels as the pointer's value, one up, so that descriptor 0 is not null.
+void FileHolder::operator()(void* handle) const noexcept {
+    close(static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1));
+}
+
+HeldFile fileHold(const char* path, FileId* id) {
+    struct stat st {};
+    const int fd = openNonBlocking(path, O_RDONLY, &st);
+    if (fd < 0) {
+        return HeldFile();
+    }
+    *id = statId(st);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return HeldFile(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1));
 }
 
 int fileVersion(std::FILE* f, FileVersion* version) {

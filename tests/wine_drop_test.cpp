@@ -219,6 +219,32 @@ TEST(WindowsDrop, AFolderStandsForItsWavFiles) {
     EXPECT_EQ(listDir(dir / "empty"), std::vector<std::string>{"notes.txt"});
 }
 
+// Every file of a folder of hundreds is held open from the start, past the 512 streams of the
+// C runtime, and still opens for its cut.
+TEST(WindowsDrop, HoldsAndCutsHundredsOfFiles) {
+    TempDir dir;
+    fs::create_directory(dir / "many");
+    for (int i = 0; i < 600; ++i) {
+        writeFile(dir / ("many/empty" + std::to_string(i) + ".wav"), simpleWav(kStereo16, ""));
+    }
+    const Bytes take = simpleWav(kStereo16, takeData("last"));
+    writeFile(dir / "many/take.wav", take);
+
+    const ToolRun r = runDrop(dir.path(), {windowsPath(dir / "many")}, "10\n");
+
+    const Bytes empty = crlf(expected::dropWhy(
+        "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"));
+    std::size_t reasons = 0;
+    for (std::size_t at = r.out.find(empty); at != Bytes::npos; at = r.out.find(empty, at + 1)) {
+        ++reasons;
+    }
+    // Each empty take says so twice: in its block and in the summary.
+    EXPECT_EQ(reasons, 1200u);
+    EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(601, 1))), Bytes::npos);
+    EXPECT_EQ(r.status, 255);
+    expectPiecesIn(dir / "many/take", "take.wav", take);
+}
+
 // The length as a script pipes it, in code page 932: seconds, minutes and hours in Japanese
 // or as a clock, ASCII or full-width, with white space around; any other answer gets its
 // reason and the question again, and the end of input ends the program with nothing cut.
