@@ -25,7 +25,7 @@ std::u32string codePoints(const std::string& s) {
                                    : (lead >> 4) == 0xE  ? 3
                                    : (lead >> 3) == 0x1E ? 4
                                                          : 0;
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        auto point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7Fu >> length));
         bool valid = length != 0 && i + length <= s.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(s[i + k]);

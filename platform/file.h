@@ -81,6 +81,10 @@ enum class MakeFolder { Made, ExistsEmpty, ExistsNotEmpty, TakenByFile, Denied, 
 // not), a file, a place that takes no writing, a path the system cannot take.
 MakeFolder fileMakeFolder(const char* path);
 
+// What fileMakeFolder found at `path`, which exists already: one of the Exists kinds, a file,
+// or a folder it may not list (Denied).
+MakeFolder fileMakeFolderFound(const char* path);
+
 // Removes `folder` if it holds nothing; leaves it otherwise.
 void fileRemoveEmptyFolder(const char* folder);
 

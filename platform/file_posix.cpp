@@ -178,16 +178,8 @@ MakeFolder fileMakeFolder(const char* path) {
         return MakeFolder::Made;
     }
     switch (errno) {
-        case EEXIST: {
-            if (!fileIsFolder(path)) {
-                return MakeFolder::TakenByFile;
-            }
-            std::vector<FolderEntry> entries;
-            if (fileFolderEntries(path, &entries) != 0) {
-                return MakeFolder::Denied;
-            }
-            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
-        }
+        case EEXIST:
+            return fileMakeFolderFound(path);
         case EACCES:
         case EPERM:
         case EROFS:

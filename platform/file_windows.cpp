@@ -209,16 +209,8 @@ MakeFolder fileMakeFolder(const char* path) {
     }
     switch (GetLastError()) {
         case ERROR_ALREADY_EXISTS:
-        case ERROR_FILE_EXISTS: {
-            if (!fileIsFolder(path)) {
-                return MakeFolder::TakenByFile;
-            }
-            std::vector<FolderEntry> entries;
-            if (fileFolderEntries(path, &entries) != 0) {
-                return MakeFolder::Denied;
-            }
-            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
-        }
+        case ERROR_FILE_EXISTS:
+            return fileMakeFolderFound(path);
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
             return MakeFolder::Denied;
