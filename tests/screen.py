@@ -4,12 +4,13 @@ command has ended: its rows without trailing spaces, down to the last one that h
 anything. Exits with the command's status (128 + N for a signal N).
 
 usage: screen.py [--size COLUMNSxROWS] [--out-pipe FILE | --err-pipe FILE]
-                 [--type SHOWN KEYS]... COMMAND [ARG...]
+                 [--type SHOWN KEYS | --run SHOWN SHELL_COMMAND]... COMMAND [ARG...]
 
 With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
 the terminal, and what comes through it is written to FILE. Each --type waits until the
 screen shows SHOWN and the command reads the terminal, then types KEYS (UTF-8; \r for
-Enter), in the order given.
+Enter), in the order given. A --run among them runs SHELL_COMMAND with /bin/sh at that
+point instead, and waits for it: something done while the command waits for a key.
 
 The terminal is 200 columns by 50 rows unless --size says otherwise, and renders with pyte
 (Debian: python3-pyte).
@@ -19,6 +20,7 @@ import pty
 import select
 import fcntl
 import struct
+import subprocess
 import sys
 import termios
 
@@ -38,7 +40,12 @@ def type_what_is_asked(terminal, screen, typing):
             return
         if not reading:
             return
-        os.write(terminal, typing.pop(0)[1])
+        _, keys, command = typing.pop(0)
+        if command is not None:
+            subprocess.run(command, shell=True, check=False, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            os.write(terminal, keys)
 
 
 def main():
@@ -53,8 +60,11 @@ def main():
         piped_path = args[1]
         args = args[2:]
     typing = []
-    while args and args[0] == "--type" and len(args) >= 3:
-        typing.append((args[1], args[2].replace("\\r", "\r").encode()))
+    while args and args[0] in ("--type", "--run") and len(args) >= 3:
+        if args[0] == "--type":
+            typing.append((args[1], args[2].replace("\\r", "\r").encode(), None))
+        else:
+            typing.append((args[1], b"", args[2]))
         args = args[3:]
     if not args:
         sys.exit(__doc__)

@@ -357,18 +357,17 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
 }
 
 // What a user sees in the window: tests/screen.py is the console, `size` columns by rows,
-// and types as a user does once the screen asks for it. The key that closes the window is a
-// space: Wine's console may leave the terminal's own echo on while the program waits for it,
-// and a space it echoes leaves no mark on the screen. `viaCmd` starts the program from a
-// command prompt rather than alone on its console.
-ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& typing,
+// and does what `steps` say once the screen asks for it: "--type", SHOWN, KEYS or "--run",
+// SHOWN, SHELL_COMMAND, one after another. The key that closes the window is a space:
+// Wine's console may leave the terminal's own echo on while the program waits for it, and a
+// space it echoes leaves no mark on the screen. `viaCmd` starts the program from a command
+// prompt rather than alone on its console.
+ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& steps,
                  const std::vector<std::string>& files, const std::string& size = "200x50",
                  bool viaCmd = false) {
     std::vector<std::string> command{environment("WAVSLICE_PYTHON"), environment("WAVSLICE_SCREEN"),
                                      "--size", size};
-    for (std::size_t i = 0; i + 1 < typing.size(); i += 2) {
-        command.insert(command.end(), {"--type", typing[i], typing[i + 1]});
-    }
+    command.insert(command.end(), steps.begin(), steps.end());
     command.push_back(environment("WAVSLICE_WINE"));
     if (viaCmd) {
         command.insert(command.end(), {"cmd", "/c"});
@@ -387,14 +386,28 @@ std::string pressAKey() {
 }
 
 // On a console every text shows whole, the answer typed in full-width characters among them;
-// started alone, as Explorer starts it, the window stays until a key is pressed.
-TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
+// started alone, as Explorer starts it, the window stays until a key is pressed, and while
+// it waits no folder of the take is its current one: another program can move them away.
+TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKeyInTheFolderItStartedIn) {
     TempDir dir;
+    fs::create_directory(dir / "start");
+    fs::create_directory(dir / "rec");
     const Bytes data = takeData("x");
-    writeFile(dir / "曲 é.wav", simpleWav(kStereo16, data));
-    const std::string path = windowsPath(dir / "曲 é.wav");
+    writeFile(dir / "rec/曲é.wav", simpleWav(kStereo16, data));
+    const std::string path = windowsPath(dir / "rec/曲é.wav");
+    // The folder of the pieces, then that of the take: Wine refuses to move a folder that is
+    // a process's current one, though not its parent. (No space in the names: cmd /c would
+    // take the quotes that a space needs for its own.)
+    const auto move = [&dir](const std::string& from, const std::string& to) {
+        return "'" + environment("WAVSLICE_WINE") + "' cmd /c move '" + windowsPath(dir / from) +
+               "' '" + windowsPath(dir / to) + "'";
+    };
+    const std::string moves = move("rec/曲é", "pieces") + " && " + move("rec", "moved");
 
-    const ToolRun r = onScreen(dir.path(), {"長さ:", "１０秒\\r", pressAKey(), " "}, {path});
+    const ToolRun r = onScreen(
+        dir / "start",
+        {"--type", "長さ:", "１０秒\\r", "--run", pressAKey(), moves, "--type", pressAKey(), " "},
+        {path});
 
     // Texts in code page 932 around the names, which show whole on a console.
     const Bytes screen =
@@ -406,11 +419,12 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
         dropProgressAtTen("..\\<name>.wav", "<name>") + dropSummary(1, {}) +
         expected::msgDropPressAKey();
     EXPECT_EQ(r.out, screenOf(replaceAll(replaceAll(replaceAll(utf8FromT(screen), "<path>", path),
-                                                    "<folder>", windowsPath(dir.path())),
-                                         "<name>", "曲 é")));
+                                                    "<folder>", windowsPath(dir / "rec")),
+                                         "<name>", "曲é")));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
-    expectFiles(dir / "曲 é", piecesAtTen("曲 é", data));
+    expectFiles(dir / "pieces", piecesAtTen("曲é", data));
+    EXPECT_EQ(listDir(dir / "moved"), std::vector<std::string>{"曲é.wav"});
 }
 
 // At 80 columns, in a folder whose path is 100 characters long, each progress line of a take
@@ -424,8 +438,8 @@ TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
     ASSERT_EQ(windowsPath(deep).size(), 100u);
     writeFile(deep + "/take.wav", simpleWav(kStereo16, takeData()));
 
-    const ToolRun r =
-        onScreen(dir.path(), {"長さ:", "10\\r"}, {windowsPath(deep + "/take.wav")}, "80x100", true);
+    const ToolRun r = onScreen(dir.path(), {"--type", "長さ:", "10\\r"},
+                               {windowsPath(deep + "/take.wav")}, "80x100", true);
 
     const std::string range[] = {"  0 -   9 (10sec).", " 10 -  19 (10sec).", " 20 -  25 (5sec)."};
     for (const std::string piece : {"take000.wav", "take001.wav", "take002.wav"}) {
@@ -447,7 +461,7 @@ TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
 TEST(WindowsDropConsole, WithoutFilesExplainsAndWaitsForAKey) {
     TempDir dir;
-    const ToolRun r = onScreen(dir.path(), {pressAKey(), " "}, {});
+    const ToolRun r = onScreen(dir.path(), {"--type", pressAKey(), " "}, {});
     EXPECT_EQ(r.out, screenOf(utf8FromT(expected::msgDropTitle() + expected::msgDropHowTo() +
                                         expected::msgDropPressAKey())));
     EXPECT_EQ(r.status, 255);
