@@ -25,7 +25,7 @@ std::u32string codePoints(const std::string& s) {
                                    : (lead >> 4) == 0xE  ? 3
                                    : (lead >> 3) == 0x1E ? 4
                                                          : 0;
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        auto point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7Fu >> length));
         bool valid = length != 0 && i + length <= s.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(s[i + k]);
@@ -170,9 +170,10 @@ DropOutcome failed(DropWhy why, const std::string& name = std::string()) {
 }
 
 // Makes the folder for the pieces of a take named `base` in the current directory: the
-// first free name, where a folder left empty counts as free. Sets `*name`; DropWhy::Cut
-// once it is there.
-DropWhy makePiecesFolder(const std::string& base, std::string* name) {
+// first free name, where a folder left empty counts as free. `isTheTake` says that a file
+// named `base` is the take itself (a name without extension), which only makes it pass on.
+// Sets `*name`; DropWhy::Cut once it is there.
+DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* name) {
     // Far more cuts of one take than anyone makes; past them something else is wrong.
     constexpr int kMostCopies = 9999;
     for (int n = 1; n <= kMostCopies; ++n) {
@@ -186,7 +187,7 @@ DropWhy makePiecesFolder(const std::string& base, std::string* name) {
             case MakeFolder::TakenByFile:
                 // The take's own name taken by a file is the user's to sort out; a copy's
                 // name is only passed by.
-                if (n == 1) {
+                if (n == 1 && !isTheTake) {
                     return DropWhy::FolderTaken;
                 }
                 break;
@@ -364,8 +365,7 @@ DropHeld dropHold(std::vector<DropJob>* jobs) {
     std::vector<DropJob> kept;
     for (DropJob& job : *jobs) {
         FileId id;
-        FileVersion version;
-        File file = job.emptyFolder ? File() : fileOpenRead(job.path.c_str(), &id, &version);
+        HeldFile file = job.emptyFolder ? HeldFile() : fileHold(job.path.c_str(), &id);
         if (file) {
             if (anySameFile(id, held.ids)) {
                 continue;
@@ -419,8 +419,9 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     }
 
     const std::string base = pathBaseName(name.c_str());
+    const std::string folderBase = base.empty() ? name : base;
     std::string pieces;
-    const DropWhy made = makePiecesFolder(base.empty() ? name : base, &pieces);
+    const DropWhy made = makePiecesFolder(folderBase, folderBase == name, &pieces);
     if (made != DropWhy::Cut) {
         return failed(made, made == DropWhy::FolderTaken ? pieces : std::string());
     }

@@ -61,7 +61,7 @@ std::vector<DropJob> dropJobs(const std::vector<DropItem>& items);
 // Every dropped file, held open from before the first cut to the end of the run: on Windows
 // nothing else may write into one meanwhile, and their identities are what no piece may be.
 struct DropHeld {
-    std::vector<File> files;
+    std::vector<HeldFile> files;
     std::vector<FileId> ids;
 };
 

@@ -15,6 +15,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A file held open without a stream, only so that it stays the file it is: a run may hold
+// hundreds, past the C runtime's streams (512 on Windows).
+struct FileHolder {
+    void operator()(void* handle) const noexcept;
+};
+using HeldFile = std::unique_ptr<void, FileHolder>;
+
+// Holds the existing file `path` open for reading and puts its identity in `*id`. On Windows
+// no other program may write into it, or replace it, while it is held. Null on failure and
+// for what is not a file.
+HeldFile fileHold(const char* path, FileId* id);
+
 // Opens an existing file for binary reading and puts its identity in `*id` and its version in
 // `*version`; null on failure, for a directory, and for a file that cannot be positioned (a
 // pipe, a FIFO, a terminal), since every piece seeks the input afresh. Never waits for a
@@ -68,6 +80,10 @@ enum class MakeFolder { Made, ExistsEmpty, ExistsNotEmpty, TakenByFile, Denied, 
 // Creates the folder `path`, or says what stands in the way: a folder of that name (empty or
 // not), a file, a place that takes no writing, a path the system cannot take.
 MakeFolder fileMakeFolder(const char* path);
+
+// What fileMakeFolder found at `path`, which exists already: one of the Exists kinds, a file,
+// or a folder it may not list (Denied).
+MakeFolder fileMakeFolderFound(const char* path);
 
 // Removes `folder` if it holds nothing; leaves it otherwise.
 void fileRemoveEmptyFolder(const char* folder);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/file.h"
@@ -106,6 +107,22 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
     return streamOf(fd, "wb");
 }
 
+// The descriptor travels as the pointer's value, one up, so that descriptor 0 is not null.
+void FileHolder::operator()(void* handle) const noexcept {
+    close(static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1));
+}
+
+HeldFile fileHold(const char* path, FileId* id) {
+    struct stat st {};
+    const int fd = openNonBlocking(path, O_RDONLY, &st);
+    if (fd < 0) {
+        return HeldFile();
+    }
+    *id = statId(st);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return HeldFile(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1));
+}
+
 int fileVersion(std::FILE* f, FileVersion* version) {
     struct stat st {};
     if (fstat(fileno(f), &st) != 0) {
@@ -161,16 +178,8 @@ MakeFolder fileMakeFolder(const char* path) {
         return MakeFolder::Made;
     }
     switch (errno) {
-        case EEXIST: {
-            if (!fileIsFolder(path)) {
-                return MakeFolder::TakenByFile;
-            }
-            std::vector<FolderEntry> entries;
-            if (fileFolderEntries(path, &entries) != 0) {
-                return MakeFolder::Denied;
-            }
-            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
-        }
+        case EEXIST:
+            return fileMakeFolderFound(path);
         case EACCES:
         case EPERM:
         case EROFS:

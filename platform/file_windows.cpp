@@ -97,6 +97,26 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     return f;
 }
 
+void FileHolder::operator()(void* handle) const noexcept {
+    CloseHandle(handle);
+}
+
+HeldFile fileHold(const char* path, FileId* id) {
+    // Shared with readers only: the cut reads it, nothing may write into it or replace it.
+    const HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return HeldFile();
+    }
+    HeldFile held(h);
+    FileVersion unused;
+    *id = FileId{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !handleInfo(h, id, &unused)) {
+        return HeldFile();
+    }
+    return held;
+}
+
 File fileOpenWriteSparing(const char* path, const FileId& spared,
                           const std::vector<FileId>& alsoSpared) {
     // Opened without truncating, so the check below sees the file before anything is lost.
@@ -189,16 +209,8 @@ MakeFolder fileMakeFolder(const char* path) {
     }
     switch (GetLastError()) {
         case ERROR_ALREADY_EXISTS:
-        case ERROR_FILE_EXISTS: {
-            if (!fileIsFolder(path)) {
-                return MakeFolder::TakenByFile;
-            }
-            std::vector<FolderEntry> entries;
-            if (fileFolderEntries(path, &entries) != 0) {
-                return MakeFolder::Denied;
-            }
-            return entries.empty() ? MakeFolder::ExistsEmpty : MakeFolder::ExistsNotEmpty;
-        }
+        case ERROR_FILE_EXISTS:
+            return fileMakeFolderFound(path);
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
             return MakeFolder::Denied;

@@ -243,6 +243,13 @@ TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
         expectFiles(dir / folder, pieces);
     }
     EXPECT_EQ(readFile(dir / "take.wav"), take);
+
+    // A take without an extension is not in its own folder's way.
+    writeFile(dir / "noext", take);
+    DropOutcome outcome;
+    cutTake(dir / "noext", 10, &outcome);
+    EXPECT_EQ(outcome.why, DropWhy::Cut);
+    EXPECT_EQ(listDir(dir / "noext (2)").size(), 3u);
 }
 
 // A take that gives no piece, or whose folder cannot be made, gets a reason of its own and

@@ -3,20 +3,24 @@
 command has ended: its rows without trailing spaces, down to the last one that holds
 anything. Exits with the command's status (128 + N for a signal N).
 
-usage: screen.py [--out-pipe FILE | --err-pipe FILE] [--type SHOWN KEYS]... COMMAND [ARG...]
+usage: screen.py [--size COLUMNSxROWS] [--out-pipe FILE | --err-pipe FILE]
+                 [--type SHOWN KEYS | --run SHOWN SHELL_COMMAND]... COMMAND [ARG...]
 
 With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
 the terminal, and what comes through it is written to FILE. Each --type waits until the
 screen shows SHOWN and the command reads the terminal, then types KEYS (UTF-8; \r for
-Enter), in the order given.
+Enter), in the order given. A --run among them runs SHELL_COMMAND with /bin/sh at that
+point instead, and waits for it: something done while the command waits for a key.
 
-The terminal is 200 columns by 50 rows and renders with pyte (Debian: python3-pyte).
+The terminal is 200 columns by 50 rows unless --size says otherwise, and renders with pyte
+(Debian: python3-pyte).
 """
 import os
 import pty
 import select
 import fcntl
 import struct
+import subprocess
 import sys
 import termios
 
@@ -36,19 +40,31 @@ def type_what_is_asked(terminal, screen, typing):
             return
         if not reading:
             return
-        os.write(terminal, typing.pop(0)[1])
+        _, keys, command = typing.pop(0)
+        if command is not None:
+            subprocess.run(command, shell=True, check=False, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            os.write(terminal, keys)
 
 
 def main():
     args = sys.argv[1:]
+    columns, rows = COLUMNS, ROWS
+    if args and args[0] == "--size" and len(args) >= 2:
+        columns, rows = (int(n) for n in args[1].split("x"))
+        args = args[2:]
     piped_fd, piped_path = None, None
     if args and args[0] in ("--out-pipe", "--err-pipe"):
         piped_fd = 1 if args[0] == "--out-pipe" else 2
         piped_path = args[1]
         args = args[2:]
     typing = []
-    while args and args[0] == "--type" and len(args) >= 3:
-        typing.append((args[1], args[2].replace("\\r", "\r").encode()))
+    while args and args[0] in ("--type", "--run") and len(args) >= 3:
+        if args[0] == "--type":
+            typing.append((args[1], args[2].replace("\\r", "\r").encode(), None))
+        else:
+            typing.append((args[1], b"", args[2]))
         args = args[3:]
     if not args:
         sys.exit(__doc__)
@@ -64,9 +80,9 @@ def main():
         os.execvp(args[0], args)
     os.close(pipe_write)
     # Before the command can ask for the size: it draws its screen to fit it.
-    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
-    screen = pyte.Screen(COLUMNS, ROWS)
+    screen = pyte.Screen(columns, rows)
     stream = pyte.ByteStream(screen)
 
     # Both are read as they come, so that neither fills up and holds the command.
@@ -92,10 +108,10 @@ def main():
     if piped_path is not None:
         with open(piped_path, "wb") as f:
             f.write(piped)
-    rows = [row.rstrip() for row in screen.display]
-    while rows and not rows[-1]:
-        rows.pop()
-    sys.stdout.write("".join(row + "\n" for row in rows))
+    shown = [row.rstrip() for row in screen.display]
+    while shown and not shown[-1]:
+        shown.pop()
+    sys.stdout.write("".join(row + "\n" for row in shown))
     sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status))
 
 

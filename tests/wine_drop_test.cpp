@@ -1,5 +1,5 @@
 // Runs the drop program (wavslice-drop.exe, beside wavslice.exe) under Wine as Explorer
-// starts it: with the files' paths and nothing else, the seconds typed on a console or fed
+// starts it: with the dropped paths and nothing else, the length typed on a console or fed
 // through a pipe by a script.
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Fmt kMono{1, 1, 8, 16, 2, 16};
+constexpr Fmt kStereo24{1, 2, 8, 48, 6, 24};
 
 std::string dropExe() {
     return (fs::path(environment("WAVSLICE_WINDOWS_EXE")).parent_path() / "wavslice-drop.exe")
@@ -52,106 +53,230 @@ Files linuxPieces(const std::string& name, const Bytes& input) {
     return pieces;
 }
 
-// Each folder holds its input and the pieces the Linux build makes of it, and nothing else.
-void expectBesideEachInput(const std::string& dir, const Files& inputs) {
-    for (const auto& [path, bytes] : inputs) {
-        const fs::path file = fs::path(dir) / path;
-        const fs::path folder = file.parent_path();
-        Files pieces = linuxPieces(file.filename().string(), bytes);
-        std::vector<std::string> names{file.filename().string()};
-        for (const auto& [name, made] : pieces) {
-            EXPECT_EQ(readFile(folder / name), made) << name;
-            names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(listDir(folder), names) << folder;
+// The folder `folder` holds exactly the pieces the Linux build makes of `input` (named `name`).
+void expectPiecesIn(const std::string& folder, const std::string& name, const Bytes& input) {
+    SCOPED_TRACE(folder);
+    const Files pieces = linuxPieces(name, input);
+    expectFiles(folder, pieces);
+    std::vector<std::string> names;
+    for (const auto& [piece, bytes] : pieces) {
+        names.push_back(piece);
     }
+    EXPECT_EQ(listDir(folder), names);
 }
 
-// Two takes in two folders, named as Explorer hands them over, with no quoting and no shell
-// ('&', '^', '%' and '!' are nothing but characters of a name), and a mono file: each take is
-// cut beside itself exactly as wavslice.exe cuts it, the mono file is refused with the tool's
-// own messages, the summary names it, and the status says so. The folder the program started
-// in gets nothing.
-TEST(WindowsDrop, CutsEachFileBesideItselfAndNamesTheRefused) {
-    const Bytes rnb = simpleWav(kStereo16, takeData("\n\x1a\r\n"));
-    const Bytes cafe = simpleWav(kStereo16, takeData("cafe"));
-    const Files good{{"a/R&B ^%PATH%!.wav", rnb}, {"b/Café テスト 1.wav", cafe}};
-    for (const bool withMono : {true, false}) {
-        SCOPED_TRACE(withMono ? "with a mono file" : "the two takes alone");
-        TempDir dir;
-        for (const char* folder : {"a", "b", "c", "start"}) {
-            fs::create_directory(dir / folder);
-        }
-        writeFile(dir / "a/R&B ^%PATH%!.wav", rnb);
-        writeFile(dir / "b/Café テスト 1.wav", cafe);
-        writeFile(dir / "c/mono.wav", simpleWav(kMono, takeData()));
-        std::vector<std::string> args{windowsPath(dir / "a/R&B ^%PATH%!.wav"),
-                                      windowsPath(dir / "b/Café テスト 1.wav")};
-        if (withMono) {
-            args.push_back(windowsPath(dir / "c/mono.wav"));
-        }
-        // As printed: code page 932, where é has no form.
-        std::vector<std::string> printed;
-        printed.reserve(args.size());
-        for (const std::string& arg : args) {
-            printed.push_back(T(replaceAll(arg, "é", "?")));
-        }
-        const int count = static_cast<int>(args.size());
-
-        const ToolRun r = runDrop(dir / "start", args, "10\r\n");
-
-        Bytes out = expected::msgDropTitle() + dropList(printed) + expected::msgDropAskSeconds() +
-                    "\n" + expected::msgDropFileStart(1, count, printed[0]) +
-                    reportOut(printed[0], kStereo16) + progressAtTen(printed[0], "R&B ^%PATH%!") +
-                    "\n" + expected::msgDropFileStart(2, count, printed[1]) +
-                    reportOut(printed[1], kStereo16) +
-                    progressAtTen(printed[1], T("Caf? テスト 1")) + "\n";
-        Bytes err = reportErr(kTakeBytes) + reportErr(kTakeBytes);
-        std::vector<std::string> failed;
-        if (withMono) {
-            out += expected::msgDropFileStart(3, count, printed[2]) +
-                   expected::msgPathLine(printed[2]) + expected::msgFmtReport(kMono);
-            err += expected::msgFmtLength(16) + expected::msgNotStereo(1);
-            failed.push_back(printed[2]);
-        }
-        out += dropSummary(count, failed);
-        EXPECT_EQ(r.out, crlf(out));
-        EXPECT_EQ(r.err, crlf(err));
-        EXPECT_EQ(r.status, withMono ? 255 : 0);
-        expectBesideEachInput(dir.path(), good);
-        EXPECT_EQ(listDir(dir / "c"), std::vector<std::string>{"mono.wav"});
-        EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
-    }
+// The block of a take cut at 10 seconds, as printed: `name` in `folder`, its pieces in
+// `pieces`, named after `base`.
+Bytes takeBlock(int index, int count, const std::string& name, const std::string& folder,
+                const std::string& pieces, const std::string& base) {
+    return expected::msgDropFileStart(index, count, name, folder) + reportOut(name, kStereo16) +
+           expected::msgDropPiecesFolder(pieces) + dropProgressAtTen("..\\" + name, base);
 }
 
-// The seconds as a script pipes them, in code page 932: digits, ASCII or full-width, with
-// white space around them; any other answer gets its reason and the question again, and the
-// end of input ends the program with nothing cut.
-TEST(WindowsDrop, AsksUntilTheSecondsAreGiven) {
+// Numbered takes beside a take of the same name (take.wav and take000.wav, a lecture and its
+// parts), in either order, or with a file from the folder of an earlier cut: no dropped file
+// loses a byte, each take is cut whole into a folder of its own, and the summary says so.
+TEST(WindowsDrop, NoDroppedFileIsEverWritten) {
     struct Row {
         const char* name;
-        const char* input;  // UTF-8; piped in code page 932
-        std::vector<Bytes> reasons;
-        bool cut;
+        std::vector<std::string> dropped;  // below the run's folder, in the order dropped
+        std::vector<std::string> folders;  // where each one's pieces go, beside it
+        std::vector<std::string> before;   // folders there first
     };
     const Row rows[] = {
-        {"Ascii", "10\n", {}, true},
-        {"FullWidth", "１０\n", {}, true},
-        {"Spaces", " 10 \r\n", {}, true},
-        {"IdeographicSpaces", "　１０　\r\n", {}, true},
-        {"Zero", "0\n10\n", {expected::msgDropSecondsOutOfRange()}, true},
-        {"Letters", "abc\n10\n", {expected::msgDropNotDigits()}, true},
-        {"Unit", "10秒\n10\n", {expected::msgDropNotDigits()}, true},
-        {"EmptyLine", "\n10\n", {expected::msgDropNoSeconds()}, true},
-        {"NothingAtAll", "", {}, false},
-        {"EndAfterAWrongAnswer", "abc\n", {expected::msgDropNotDigits()}, false},
+        {"TakeThenTake000", {"take.wav", "take000.wav"}, {"take", "take000"}, {}},
+        {"Take000ThenTake", {"take000.wav", "take.wav"}, {"take000", "take"}, {}},
+        {"TakeThenTake1", {"take.wav", "take1.wav"}, {"take", "take1"}, {}},
+        {"LectureAndItsParts",
+         {"lecture.wav", "lecture001.wav", "lecture002.wav"},
+         {"lecture", "lecture001", "lecture002"},
+         {}},
+        {"PartsThenLecture",
+         {"lecture002.wav", "lecture001.wav", "lecture.wav"},
+         {"lecture002", "lecture001", "lecture"},
+         {}},
+        {"TakeAndAPieceOfAnEarlierCut",
+         {"take.wav", "take/take000.wav"},
+         {"take (2)", "take000"},
+         {"take"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        const Bytes data = takeData("x");
-        writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+        for (const std::string& folder : row.before) {
+            fs::create_directory(dir / folder);
+        }
+        Files takes;
+        std::vector<std::string> args;
+        for (const std::string& file : row.dropped) {
+            takes[file] = simpleWav(kStereo16, takeData(file));
+            writeFile(dir / file, takes[file]);
+            args.push_back(windowsPath(dir / file));
+        }
+
+        const ToolRun r = runDrop(dir.path(), args, "10\n");
+
+        const int count = static_cast<int>(args.size());
+        for (const auto& [file, bytes] : takes) {
+            EXPECT_EQ(readFile(dir / file), bytes) << file;
+        }
+        for (int i = 0; i < count; ++i) {
+            const fs::path file = fs::path(dir / row.dropped[static_cast<std::size_t>(i)]);
+            expectPiecesIn((file.parent_path() / row.folders[static_cast<std::size_t>(i)]).string(),
+                           file.filename().string(),
+                           takes[row.dropped[static_cast<std::size_t>(i)]]);
+        }
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(count, count))), Bytes::npos);
+        EXPECT_EQ(r.out.find(crlf(expected::msgDropFailedHead())), Bytes::npos);
+    }
+}
+
+// Each take gets a folder of its own beside it, byte for byte as wavslice.exe cuts it there;
+// a second cut goes to "take (2)", never over the first; a folder that cannot be made fails
+// that take alone, with its reason, and leaves nothing behind. Names as Explorer hands them
+// over, with no quoting and no shell: '&', '^', '%' and '!' are nothing but characters.
+TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
+    TempDir dir;
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    fs::create_directories(dir / "start");
+    const Bytes rnb = simpleWav(kStereo16, takeData("\n\x1a\r\n"));
+    const Bytes cafe = simpleWav(kStereo16, takeData("cafe"));
+    const Bytes blocked = simpleWav(kStereo16, takeData("blocked"));
+    writeFile(dir / "a/R&B ^%PATH%!.wav", rnb);
+    writeFile(dir / "b/Café テスト 1.wav", cafe);
+    writeFile(dir / "b/blocked.wav", blocked);
+    writeFile(dir / "b/blocked", "a file where the folder would go");
+    const std::string a = windowsPath(dir / "a");
+    const std::string b = windowsPath(dir / "b");
+    const std::vector<std::string> args{a + "\\R&B ^%PATH%!.wav", b + "\\Café テスト 1.wav",
+                                        b + "\\blocked.wav"};
+    // As printed: code page 932, where é has no form.
+    const std::string cafePrinted = T("Caf? テスト 1.wav");
+
+    for (const char* second : {"", " (2)"}) {
+        SCOPED_TRACE(second);
+        const ToolRun r = runDrop(dir / "start", args, "10\n");
+
+        const Bytes folderTaken =
+            expected::dropWhy("フォルダを作れません: 同じ名前のファイル「blocked」があります。");
+        const Bytes out =
+            expected::msgDropTitle() +
+            dropList({args[0], T(replaceAll(args[1], "é", "?")), args[2]}) +
+            expected::msgDropAskSeconds() + "\n" +
+            takeBlock(1, 3, "R&B ^%PATH%!.wav", a, std::string("R&B ^%PATH%!") + second,
+                      "R&B ^%PATH%!") +
+            takeBlock(2, 3, cafePrinted, b, T("Caf? テスト 1") + second, T("Caf? テスト 1")) +
+            expected::msgDropFileStart(3, 3, "blocked.wav", b) +
+            reportOut("blocked.wav", kStereo16) + folderTaken +
+            dropSummary(3, {{args[2], folderTaken, ""}});
+        EXPECT_EQ(r.out, crlf(out));
+        EXPECT_EQ(r.err,
+                  crlf(reportErr(kTakeBytes) + reportErr(kTakeBytes) + reportErr(kTakeBytes)));
+        EXPECT_EQ(r.status, 255);
+        expectPiecesIn(dir / ("a/R&B ^%PATH%!" + std::string(second)), "R&B ^%PATH%!.wav", rnb);
+        expectPiecesIn(dir / ("b/Café テスト 1" + std::string(second)), "Café テスト 1.wav", cafe);
+        EXPECT_EQ(readFile(dir / "b/blocked"), "a file where the folder would go");
+        EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
+    }
+    EXPECT_EQ(listDir(dir / "b"),
+              (std::vector<std::string>{"Café テスト 1", "Café テスト 1 (2)", "Café テスト 1.wav",
+                                        "blocked", "blocked.wav"}));
+}
+
+// A dropped folder stands for the WAV files directly in it, in name order, not for its
+// folders (an earlier cut's pieces) nor its other files; a folder without one says so.
+TEST(WindowsDrop, AFolderStandsForItsWavFiles) {
+    TempDir dir;
+    fs::create_directories(dir / "rec/take2");
+    fs::create_directories(dir / "empty");
+    const Bytes take2 = simpleWav(kStereo16, takeData("2"));
+    const Bytes take10 = simpleWav(kStereo16, takeData("10"));
+    writeFile(dir / "rec/take10.WAV", take10);
+    writeFile(dir / "rec/take2.wav", take2);
+    writeFile(dir / "rec/take2/take2000.wav", "an earlier cut");
+    writeFile(dir / "rec/notes.txt", "not a take");
+    writeFile(dir / "empty/notes.txt", "not a take");
+    const std::string rec = windowsPath(dir / "rec");
+    const std::string empty = windowsPath(dir / "empty");
+
+    const ToolRun r = runDrop(dir.path(), {rec, empty}, "10\n");
+
+    const Bytes noWav = expected::dropWhy("WAV ファイルがありません。");
+    const Bytes out = expected::msgDropTitle() + expected::msgDropFileCount(2) +
+                      expected::msgDropListedFolder(rec, 2) +
+                      expected::msgDropListedFolder(empty, 0) + expected::msgDropAskSeconds() +
+                      "\n" + takeBlock(1, 3, "take2.wav", rec, "take2 (2)", "take2") +
+                      takeBlock(2, 3, "take10.WAV", rec, "take10", "take10") +
+                      expected::msgDropFolderStart(3, 3, empty) + noWav +
+                      dropSummary(3, {{empty, noWav, ""}});
+    EXPECT_EQ(r.out, crlf(out));
+    EXPECT_EQ(r.status, 255);
+    expectPiecesIn(dir / "rec/take2 (2)", "take2.wav", take2);
+    expectPiecesIn(dir / "rec/take10", "take10.WAV", take10);
+    EXPECT_EQ(listDir(dir / "rec/take2"), std::vector<std::string>{"take2000.wav"});
+    EXPECT_EQ(listDir(dir / "empty"), std::vector<std::string>{"notes.txt"});
+}
+
+// Every file of a folder of hundreds is held open from the start, past the 512 streams of the
+// C runtime, and still opens for its cut.
+TEST(WindowsDrop, HoldsAndCutsHundredsOfFiles) {
+    TempDir dir;
+    fs::create_directory(dir / "many");
+    for (int i = 0; i < 600; ++i) {
+        writeFile(dir / ("many/empty" + std::to_string(i) + ".wav"), simpleWav(kStereo16, ""));
+    }
+    const Bytes take = simpleWav(kStereo16, takeData("last"));
+    writeFile(dir / "many/take.wav", take);
+
+    const ToolRun r = runDrop(dir.path(), {windowsPath(dir / "many")}, "10\n");
+
+    const Bytes empty = crlf(expected::dropWhy(
+        "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"));
+    std::size_t reasons = 0;
+    for (std::size_t at = r.out.find(empty); at != Bytes::npos; at = r.out.find(empty, at + 1)) {
+        ++reasons;
+    }
+    // Each empty take says so twice: in its block and in the summary.
+    EXPECT_EQ(reasons, 1200u);
+    EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(601, 1))), Bytes::npos);
+    EXPECT_EQ(r.status, 255);
+    expectPiecesIn(dir / "many/take", "take.wav", take);
+}
+
+// The length as a script pipes it, in code page 932: seconds, minutes and hours in Japanese
+// or as a clock, ASCII or full-width, with white space around; any other answer gets its
+// reason and the question again, and the end of input ends the program with nothing cut.
+TEST(WindowsDrop, AsksUntilALengthIsGiven) {
+    struct Row {
+        const char* name;
+        const char* input;  // UTF-8; piped in code page 932
+        std::vector<Bytes> reasons;
+        int pieces;  // of the 25-second take; 0: nothing cut
+    };
+    const Row rows[] = {
+        {"Seconds", "10\n", {}, 3},
+        {"FullWidth", "１０\n", {}, 3},
+        {"Spaces", " 10 \r\n", {}, 3},
+        {"IdeographicSpaces", "　１０秒　\r\n", {}, 3},
+        {"JapaneseSeconds", "10秒\n", {}, 3},
+        {"Clock", "0:10\n", {}, 3},
+        {"ClockWithHours", "0:00:10\n", {}, 3},
+        {"Minutes", "1分\n", {}, 1},
+        {"HoursAndMinutes", "１時間３０分\n", {}, 1},
+        {"Zero", "0\n10\n", {expected::msgDropLengthZero()}, 3},
+        {"TooLong", "596524時間\n10\n", {expected::msgDropLengthTooLong()}, 3},
+        {"Letters", "abc\n10\n", {expected::msgDropNotALength()}, 3},
+        {"UnitsOutOfOrder", "30分1時間\n10\n", {expected::msgDropNotALength()}, 3},
+        {"EmptyLine", "\n10\n", {expected::msgDropNoSeconds()}, 3},
+        {"NothingAtAll", "", {}, 0},
+        {"EndAfterAWrongAnswer", "abc\n", {expected::msgDropNotALength()}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, takeData("x")));
         const std::string path = windowsPath(dir / "take.wav");
 
         const ToolRun r = runDrop(dir.path(), {path}, T(row.input));
@@ -161,31 +286,93 @@ TEST(WindowsDrop, AsksUntilTheSecondsAreGiven) {
             out += expected::msgDropAskSeconds() + "\n" + reason;
         }
         out += expected::msgDropAskSeconds();
-        if (row.cut) {
-            out += "\n" + expected::msgDropFileStart(1, 1, path) + reportOut(path, kStereo16) +
-                   progressAtTen(path, "take") + "\n" + dropSummary(1, {});
-        } else {
+        if (row.pieces == 0) {
             out += expected::msgDropNoAnswer();
+            EXPECT_EQ(r.out, crlf(out));
+        } else {
+            EXPECT_EQ(r.out.substr(0, crlf(out).size()), crlf(out));
+            EXPECT_EQ(listDir(dir / "take").size(), static_cast<std::size_t>(row.pieces));
         }
-        EXPECT_EQ(r.out, crlf(out));
-        EXPECT_EQ(r.err, row.cut ? crlf(reportErr(kTakeBytes)) : "");
-        EXPECT_EQ(r.status, row.cut ? 0 : 255);
-        EXPECT_EQ(listDir(dir.path()).size(), row.cut ? 4u : 1u);
+        EXPECT_EQ(r.status, row.pieces == 0 ? 255 : 0);
     }
 }
 
-// What a user sees in the window: tests/screen.py is the console, and types as a user does
-// once the screen asks for it. The key that closes the window is a space: Wine's console may
-// leave the terminal's own echo on while the program waits for it, and a space it echoes
-// leaves no mark on the screen.
-ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& typing,
-                 const std::vector<std::string>& files) {
-    std::vector<std::string> command{environment("WAVSLICE_PYTHON"),
-                                     environment("WAVSLICE_SCREEN")};
-    for (std::size_t i = 0; i + 1 < typing.size(); i += 2) {
-        command.insert(command.end(), {"--type", typing[i], typing[i + 1]});
+// The summary says, for each file not cut, why and what to do, and names the piece that a
+// failure left incomplete; a take that gives no piece is not counted as cut. The status is 0
+// only when every file gave its pieces.
+TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
+    TempDir dir;
+    fs::create_directory(dir / "empty");
+    Bytes half = simpleWav(kStereo16, samples(kTakeTenSeconds));
+    half.replace(kSimpleWavDataAt - 4, 4, le32s(3 * kTakeTenSeconds));  // says 30 s, holds 10
+    const Files files{
+        {"good.wav", simpleWav(kStereo16, takeData())},
+        {"song.wav", "ID3\x04 an MP3 file named .wav"},
+        {"mono.wav", simpleWav(kMono, takeData())},
+        {"24bit.wav", simpleWav(kStereo24, samples(96))},
+        {"zero.wav", simpleWav(kStereo16, "")},
+        {"half.wav", half},
+    };
+    std::vector<std::string> args;
+    for (const char* name :
+         {"good.wav", "song.wav", "mono.wav", "24bit.wav", "empty", "zero.wav", "half.wav"}) {
+        if (files.count(name) != 0) {
+            writeFile(dir / name, files.at(name));
+        }
+        args.push_back(windowsPath(dir / name));
     }
-    command.insert(command.end(), {environment("WAVSLICE_WINE"), dropExe()});
+
+    const ToolRun r = runDrop(dir.path(), args, "10\n");
+
+    const std::string folder = windowsPath(dir.path());
+    const Bytes summary = dropSummary(
+        7,
+        {{args[1],
+          expected::dropWhy("WAV ファイルではありません (MP3 などは WAV に変換してください)。"),
+          ""},
+         {args[2], expected::dropWhy("モノラルのファイルです。ステレオに変換してください。"), ""},
+         {args[3], expected::dropWhy("24ビットのファイルです。16ビットに変換してください。"), ""},
+         {args[4], expected::dropWhy("WAV ファイルがありません。"), ""},
+         {args[5],
+          expected::dropWhy(
+              "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
+          ""},
+         {args[6],
+          expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。"),
+          folder + "\\half\\half001.wav"}});
+    ASSERT_GE(r.out.size(), crlf(summary).size());
+    EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
+    EXPECT_EQ(r.status, 255);
+    // The pieces before the failure are whole; the one it stopped in holds its header only.
+    EXPECT_EQ(readFile(dir / "half/half000.wav"),
+              pieceHeader(kStereo16, kTakeTenSeconds) + samples(kTakeTenSeconds));
+    EXPECT_EQ(readFile(dir / "half/half001.wav"), pieceHeader(kStereo16, kTakeTenSeconds));
+    // Only the takes that gave a piece got a folder.
+    EXPECT_EQ(listDir(dir.path()),
+              (std::vector<std::string>{"24bit.wav", "empty", "good", "good.wav", "half",
+                                        "half.wav", "mono.wav", "song.wav", "zero.wav"}));
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(readFile(dir / name), bytes) << name;
+    }
+}
+
+// What a user sees in the window: tests/screen.py is the console, `size` columns by rows,
+// and does what `steps` say once the screen asks for it: "--type", SHOWN, KEYS or "--run",
+// SHOWN, SHELL_COMMAND, one after another. The key that closes the window is a space:
+// Wine's console may leave the terminal's own echo on while the program waits for it, and a
+// space it echoes leaves no mark on the screen. `viaCmd` starts the program from a command
+// prompt rather than alone on its console.
+ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& steps,
+                 const std::vector<std::string>& files, const std::string& size = "200x50",
+                 bool viaCmd = false) {
+    std::vector<std::string> command{environment("WAVSLICE_PYTHON"), environment("WAVSLICE_SCREEN"),
+                                     "--size", size};
+    command.insert(command.end(), steps.begin(), steps.end());
+    command.push_back(environment("WAVSLICE_WINE"));
+    if (viaCmd) {
+        command.insert(command.end(), {"cmd", "/c"});
+    }
+    command.push_back(dropExe());
     command.insert(command.end(), files.begin(), files.end());
     return runProgram(cwd, command, false, [] {
         setenv("LANG", "ja_JP.UTF-8", 1);
@@ -194,37 +381,87 @@ ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& typing,
     });
 }
 
-// On a console every text shows whole, the answer typed in full-width digits among them; the
-// window stays until a key is pressed.
-TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKey) {
-    TempDir dir;
-    const Bytes data = takeData("x");
-    writeFile(dir / "曲 é.wav", simpleWav(kStereo16, data));
-    const std::string path = windowsPath(dir / "曲 é.wav");
-    const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
+std::string pressAKey() {
+    return utf8FromT(expected::msgDropPressAKey()).substr(1);
+}
 
-    const ToolRun r = onScreen(dir.path(), {"秒数:", "１０\\r", pressAKey, " "}, {path});
+// On a console every text shows whole, the answer typed in full-width characters among them;
+// started alone, as Explorer starts it, the window stays until a key is pressed, and while
+// it waits no folder of the take is its current one: another program can move them away.
+TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKeyInTheFolderItStartedIn) {
+    TempDir dir;
+    fs::create_directory(dir / "start");
+    fs::create_directory(dir / "rec");
+    const Bytes data = takeData("x");
+    writeFile(dir / "rec/曲é.wav", simpleWav(kStereo16, data));
+    const std::string path = windowsPath(dir / "rec/曲é.wav");
+    // The folder of the pieces, then that of the take: Wine refuses to move a folder that is
+    // a process's current one, though not its parent. (No space in the names: cmd /c would
+    // take the quotes that a space needs for its own.)
+    const auto move = [&dir](const std::string& from, const std::string& to) {
+        return "'" + environment("WAVSLICE_WINE") + "' cmd /c move '" + windowsPath(dir / from) +
+               "' '" + windowsPath(dir / to) + "'";
+    };
+    const std::string moves = move("rec/曲é", "pieces") + " && " + move("rec", "moved");
+
+    const ToolRun r = onScreen(
+        dir / "start",
+        {"--type", "長さ:", "１０秒\\r", "--run", pressAKey(), moves, "--type", pressAKey(), " "},
+        {path});
 
     // Texts in code page 932 around the names, which show whole on a console.
     const Bytes screen =
         expected::msgDropTitle() + dropList({"<path>"}) + expected::msgDropAskSeconds() +
-        T("１０\n") + expected::msgDropFileStart(1, 1, "<path>") + expected::msgPathLine("<path>") +
-        expected::msgFmtLength(16) + expected::msgFmtReport(kStereo16) +
-        expected::msgOtherChunkLength("LIST", 26) + expected::msgDataLength(kTakeBytes) +
-        progressAtTen("<path>", "<name>") + "\n" + dropSummary(1, {}) +
+        T("１０秒\n") + expected::msgDropFileStart(1, 1, "<name>.wav", "<folder>") +
+        expected::msgPathLine("<name>.wav") + expected::msgFmtLength(16) +
+        expected::msgFmtReport(kStereo16) + expected::msgOtherChunkLength("LIST", 26) +
+        expected::msgDataLength(kTakeBytes) + expected::msgDropPiecesFolder("<name>") +
+        dropProgressAtTen("..\\<name>.wav", "<name>") + dropSummary(1, {}) +
         expected::msgDropPressAKey();
-    EXPECT_EQ(r.out, screenOf(replaceAll(replaceAll(utf8FromT(screen), "<path>", path), "<name>",
-                                         "曲 é")));
+    EXPECT_EQ(r.out, screenOf(replaceAll(replaceAll(replaceAll(utf8FromT(screen), "<path>", path),
+                                                    "<folder>", windowsPath(dir / "rec")),
+                                         "<name>", "曲é")));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
-    expectFiles(dir.path(), piecesAtTen("曲 é", data));
+    expectFiles(dir / "pieces", piecesAtTen("曲é", data));
+    EXPECT_EQ(listDir(dir / "moved"), std::vector<std::string>{"曲é.wav"});
+}
+
+// At 80 columns, in a folder whose path is 100 characters long, each progress line of a take
+// fits one row: the lines name the take as seen from its pieces' folder, not the folder.
+// Started from a command prompt, whose window stays, it ends without waiting for a key.
+TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
+    TempDir dir;
+    const std::string windowsDir = windowsPath(dir.path());
+    const std::string deep = dir / std::string(100 - windowsDir.size() - 1, 'd');
+    fs::create_directory(deep);
+    ASSERT_EQ(windowsPath(deep).size(), 100u);
+    writeFile(deep + "/take.wav", simpleWav(kStereo16, takeData()));
+
+    const ToolRun r = onScreen(dir.path(), {"--type", "長さ:", "10\\r"},
+                               {windowsPath(deep + "/take.wav")}, "80x100", true);
+
+    const std::string range[] = {"  0 -   9 (10sec).", " 10 -  19 (10sec).", " 20 -  25 (5sec)."};
+    for (const std::string piece : {"take000.wav", "take001.wav", "take002.wav"}) {
+        EXPECT_NE(r.out.find("\n..\\take.wav を " + piece + "へ変換しました, "), std::string::npos)
+            << piece;
+    }
+    for (const std::string& end : range) {
+        // Whole on its row: the row that ends the line starts it too.
+        const std::size_t at = r.out.find(end + "\n");
+        ASSERT_NE(at, std::string::npos) << end;
+        const std::size_t rowStart = r.out.rfind('\n', at) + 1;
+        EXPECT_EQ(r.out.compare(rowStart, 12, "..\\take.wav "), 0) << end;
+    }
+    EXPECT_EQ(r.out.find(pressAKey()), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(listDir(deep + "/take").size(), 3u);
 }
 
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
 TEST(WindowsDropConsole, WithoutFilesExplainsAndWaitsForAKey) {
     TempDir dir;
-    const ToolRun r =
-        onScreen(dir.path(), {utf8FromT(expected::msgDropPressAKey()).substr(1), " "}, {});
+    const ToolRun r = onScreen(dir.path(), {"--type", pressAKey(), " "}, {});
     EXPECT_EQ(r.out, screenOf(utf8FromT(expected::msgDropTitle() + expected::msgDropHowTo() +
                                         expected::msgDropPressAKey())));
     EXPECT_EQ(r.status, 255);
