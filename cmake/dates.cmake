@@ -20,16 +20,21 @@ function(wavslice_days_since_1970 year month day out)
   set(${out} ${days} PARENT_SCOPE)
 endfunction()
 
-# The time stamp every package of the sources carries when SOURCE_DATE_EPOCH is not set:
-# midnight (UTC) of the date of NEWS's newest entry, as Debian takes its changelog's. The
-# sources give it, so that it is the same in a checkout and in the source tarball.
+# The time stamp every package of the sources carries when SOURCE_DATE_EPOCH is not set: the
+# date of NEWS's newest entry, as Debian takes its changelog's, which cmake/news.cmake writes:
+# midnight (UTC), and a second later for each older entry of the same date. The sources give
+# it, so that it is the same in a checkout and in the source tarball.
 function(wavslice_news_epoch news out)
-  file(STRINGS "${news}" heading LIMIT_COUNT 1
+  file(STRINGS "${news}" headings
        REGEX "^## [0-9]+\\.[0-9]+\\.[0-9]+ \\([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\\)$")
-  if(NOT heading MATCHES "\\(([0-9]+)-0?([0-9]+)-0?([0-9]+)\\)$")
+  list(POP_FRONT headings heading)
+  if(NOT heading MATCHES "\\((([0-9]+)-0?([0-9]+)-0?([0-9]+))\\)$")
     message(FATAL_ERROR "${news} has no entry '## VERSION (YYYY-MM-DD)' to date the packages")
   endif()
-  wavslice_days_since_1970(${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} days)
-  math(EXPR epoch "${days} * 86400")
+  set(date ${CMAKE_MATCH_1})
+  wavslice_days_since_1970(${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} days)
+  list(FILTER headings INCLUDE REGEX "\\(${date}\\)$")
+  list(LENGTH headings same_day)
+  math(EXPR epoch "${days} * 86400 + ${same_day}")
   set(${out} ${epoch} PARENT_SCOPE)
 endfunction()

@@ -15,8 +15,9 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/dates.cmake)
 
-# "Sun, 13 Dec 2026 00:00:00 +0000" for 2026 12 13, as Debian's changelog wants the date.
-function(rfc2822_date year month day out)
+# "Sun, 13 Dec 2026 00:00:01 +0000" for 2026 12 13 and 1 second, as Debian's changelog wants
+# the date.
+function(rfc2822_date year month day second out)
   wavslice_days_since_1970(${year} ${month} ${day} days)
   # 1970-01-01 was a Thursday.
   math(EXPR weekday "(${days} + 4) % 7")
@@ -25,10 +26,22 @@ function(rfc2822_date year month day out)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET days ${weekday} day_name)
   list(GET months ${m0} month_name)
-  set(${out} "${day_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+  math(EXPR minute "${second} / 60")
+  math(EXPR second "${second} % 60")
+  # Two digits each.
+  string(REGEX REPLACE "^([0-9])$" "0\\1" minute "${minute}")
+  string(REGEX REPLACE "^([0-9])$" "0\\1" second "${second}")
+  set(${out} "${day_name}, ${day} ${month_name} ${year} 00:${minute}:${second} +0000"
+      PARENT_SCOPE)
 endfunction()
 
 file(READ "${NEWS}" news)
+# Each entry's date, newest first: a version of the same day as an older one is dated a
+# second later for each, since the Debian changelog wants every entry later than the one
+# below it (cmake/dates.cmake dates the packages so too).
+string(REGEX MATCHALL "\n## [^\n]* \\(([0-9-]+)\\)" entry_dates "\n${news}")
+list(TRANSFORM entry_dates REPLACE ".*\\(([0-9-]+)\\)$" "\\1")
+set(entry_index 0)
 # Each line becomes a list element; a ';' or a bracket in the text must not split or join
 # them, so they travel as control characters and come back at the end.
 string(ASCII 1 semicolon)
@@ -71,13 +84,23 @@ foreach(line IN LISTS lines)
       news_fail("not a heading '## VERSION (YYYY-MM-DD)': ${line}")
     endif()
     set(version ${CMAKE_MATCH_1})
+    set(iso_date "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}")
     set(year ${CMAKE_MATCH_2})
     set(month ${CMAKE_MATCH_3})
     set(day ${CMAKE_MATCH_4})
     # Without leading zeros, which math() would read as octal.
     string(REGEX REPLACE "^0" "" month "${month}")
     string(REGEX REPLACE "^0" "" day "${day}")
-    rfc2822_date(${year} ${month} ${day} date)
+    # The older entries of the same date.
+    math(EXPR entry_index "${entry_index} + 1")
+    set(same_day "")
+    list(LENGTH entry_dates entry_count)
+    if(entry_index LESS entry_count)
+      list(SUBLIST entry_dates ${entry_index} -1 same_day)
+      list(FILTER same_day INCLUDE REGEX "^${iso_date}$")
+    endif()
+    list(LENGTH same_day second)
+    rfc2822_date(${year} ${month} ${day} ${second} date)
     if(debian)
       string(APPEND debian "\n")
       string(APPEND japanese "\n")

@@ -83,7 +83,8 @@ project_version() {
 }
 
 # source_date_epoch : the time stamp of every file in the packages: SOURCE_DATE_EPOCH, or
-# else midnight (UTC) of the date of NEWS.md's newest entry. Worked out here with date(1),
+# else the date of NEWS.md's newest entry as the Debian changelog gives it: midnight (UTC),
+# and a second later for each older entry of the same date. Worked out here with date(1),
 # apart from the build's own arithmetic (cmake/dates.cmake), so that the package checks
 # hold one against the other.
 source_date_epoch() {
@@ -91,7 +92,10 @@ source_date_epoch() {
         echo "$SOURCE_DATE_EPOCH"
         return 0
     fi
-    date -u -d "$(sed -n 's/^## [0-9.]* (\([0-9-]*\))$/\1/p' NEWS.md | head -n 1)" +%s
+    local dates newest
+    dates=$(sed -n 's/^## [0-9.]* (\([0-9-]*\))$/\1/p' NEWS.md)
+    newest=$(head -n 1 <<<"$dates")
+    echo $(($(date -u -d "$newest" +%s) + $(grep -cx "$newest" <<<"$dates") - 1))
 }
 
 # source_tarball : writes the source tarball of HEAD to standard output: exactly the files of
