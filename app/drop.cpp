@@ -326,7 +326,11 @@ std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
             std::sort(names.begin(), names.end(), dropNameBefore);
             const bool ended = !path.empty() && (path.back() == '\\' || path.back() == '/');
             for (const std::string& name : names) {
-                item.files.push_back(ended ? path + name : path + kPathSeparator + name);
+                std::string file = path;
+                if (!ended) {
+                    file += kPathSeparator;
+                }
+                item.files.push_back(file + name);
             }
         }
         items.push_back(item);
