@@ -302,10 +302,12 @@ bool dropNameBefore(const std::string& a, const std::string& b) {
         ++i;
         ++j;
     }
-    if (a.size() - i != b.size() - j) {
-        return a.size() - i < b.size() - j;
+    // A name that ran out first comes first; names alike but for case or leading zeros, in
+    // any fixed order.
+    const bool aEnded = i == a.size();
+    if (aEnded != (j == b.size())) {
+        return aEnded;
     }
-    // Names alike but for case or leading zeros: any fixed order.
     return a < b;
 }
 
@@ -326,7 +328,11 @@ std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
             std::sort(names.begin(), names.end(), dropNameBefore);
             const bool ended = !path.empty() && (path.back() == '\\' || path.back() == '/');
             for (const std::string& name : names) {
-                item.files.push_back(ended ? path + name : path + kPathSeparator + name);
+                std::string file = path;
+                if (!ended) {
+                    file += kPathSeparator;
+                }
+                item.files.push_back(file + name);
             }
         }
         items.push_back(item);

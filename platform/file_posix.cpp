@@ -162,6 +162,7 @@ int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
     if (!base.empty() && base.back() != '/') {
         base += '/';
     }
+    // cppcheck-suppress readdirCalled ; one thread, and readdir_r is deprecated
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") {

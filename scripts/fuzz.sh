@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for SECONDS (default 60), seeded with the crafted
-# fixtures, the WAV files of the Python installation's tests and tests/corpus/. Fails on any
-# crash, leak or timeout, leaving the input in build-fuzz/artifacts/; copy it to
-# tests/corpus/ with a test for the fix. Prints executions per second and the totals.
+# fixtures, the WAV files of the Python installation's tests and tests/corpus/ (the drop
+# program's answer with the forms a user types). Fails on any crash, leak or timeout,
+# leaving the input in build-fuzz/artifacts/; copy it to tests/corpus/ with a test for the
+# fix. Prints executions per second and the totals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +16,7 @@ ensure_packages libclang-rt-dev
 build="build-fuzz"
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAVSLICE_FUZZ=ON \
     -DBUILD_TESTING=OFF "$(werror_option)" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target wavslice_fuzz_header wavslice_fuzz_split
+cmake --build "$build" -j"$(nproc)" --target wavslice_fuzz_header wavslice_fuzz_split wavslice_fuzz_length
 
 seeds=$root/$build/seeds
 rm -rf "$seeds"
@@ -47,9 +48,20 @@ fi
 corpora=("$seeds")
 [ -d tests/corpus ] && corpora+=("$root/tests/corpus")
 mkdir -p "$build/artifacts"
+# The drop program's answer starts from the forms a user types, as UTF-8.
+length_seeds=$root/$build/seeds-length
+rm -rf "$length_seeds"
+mkdir -p "$length_seeds"
+n=0
+for answer in 600 １０ 10分 1時間30分 90秒 10:00 1:30:00 '　５　' 0 2147483648 abc; do
+    n=$((n + 1))
+    printf '%s' "$answer" >"$length_seeds/$n"
+done
 summary=()
-for target in header split; do
+for target in header split length; do
     corpus=$root/$build/corpus-$target
+    seeded=("${corpora[@]}")
+    [ "$target" != length ] || seeded=("$length_seeds")
     log=$root/$build/fuzz-$target.log
     mkdir -p "$corpus"
     echo "== fuzz $target for ${seconds}s =="
@@ -57,7 +69,7 @@ for target in header split; do
     "$build/fuzz/wavslice_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix="$root/$build/artifacts/$target-" \
-        "$corpus" "${corpora[@]}" 2>"$log" || status=$?
+        "$corpus" "${seeded[@]}" 2>"$log" || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 60 "$log"
         echo "fuzz $target failed (status $status); the input is in $build/artifacts/" >&2

@@ -2,6 +2,25 @@
 #include "split/splitter.h"
 #include "text/messages.h"
 
+namespace {
+
+// The copy of a piece's data and the checks around it; CutFault::None once the piece is whole
+// and closed.
+CutFault copyChecked(std::FILE* in, File& out, const WavInfo& info, FileVersion version) {
+    if (!sameVersion(version, info.inputVersion)) {
+        return CutFault::InputChanged;
+    }
+    if (wavDataWrite(in, out.get(), info) != 0) {
+        return CutFault::CopyFailed;
+    }
+    if (fileVersion(in, &version) != 0 || !sameVersion(version, info.inputVersion)) {
+        return CutFault::InputChanged;
+    }
+    return fileClose(out) != 0 ? CutFault::CopyFailed : CutFault::None;
+}
+
+}  // namespace
+
 int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     // A piece name that leads to the input itself (a link, or the input renamed since the
     // header was read), or to a file spared with it, must not truncate it.
@@ -31,15 +50,8 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     // The input written into since its header was read, before or during this copy (a `cp`
     // over it, an editor saving it), would put another file's bytes under this header. A
     // write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
-    if (!sameVersion(version, info.inputVersion)) {
-        info.fault = CutFault::InputChanged;
-    } else if (wavDataWrite(in.get(), out.get(), info) != 0) {
-        info.fault = CutFault::CopyFailed;
-    } else if (fileVersion(in.get(), &version) != 0 || !sameVersion(version, info.inputVersion)) {
-        info.fault = CutFault::InputChanged;
-    } else if (fileClose(out) != 0) {
-        info.fault = CutFault::CopyFailed;
-    } else {
+    info.fault = copyChecked(in.get(), out, info, version);
+    if (info.fault == CutFault::None) {
         return 0;
     }
     msgDataWriteFailed();

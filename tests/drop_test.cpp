@@ -238,7 +238,7 @@ TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
     writeFile(dir / "take (4)", "not a folder");
     for (const char* folder : {"take (2)", "take (5)"}) {
         DropOutcome outcome;
-        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        cutTake(dir / "take.wav", 10, &outcome);
         EXPECT_EQ(outcome.why, DropWhy::Cut) << folder;
         expectFiles(dir / folder, pieces);
     }

@@ -54,13 +54,13 @@ Files linuxPieces(const std::string& name, const Bytes& input) {
 }
 
 // The folder `folder` holds exactly the pieces the Linux build makes of `input` (named `name`).
-void expectPiecesIn(const std::string& folder, const std::string& name, const Bytes& input) {
+void expectPiecesIn(const std::string& folder, const std::string& inputName, const Bytes& input) {
     SCOPED_TRACE(folder);
-    const Files pieces = linuxPieces(name, input);
+    const Files pieces = linuxPieces(inputName, input);
     expectFiles(folder, pieces);
     std::vector<std::string> names;
-    for (const auto& [piece, bytes] : pieces) {
-        names.push_back(piece);
+    for (const auto& [name, bytes] : pieces) {
+        names.push_back(name);
     }
     EXPECT_EQ(listDir(folder), names);
 }
@@ -442,9 +442,9 @@ TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
                                {windowsPath(deep + "/take.wav")}, "80x100", true);
 
     const std::string range[] = {"  0 -   9 (10sec).", " 10 -  19 (10sec).", " 20 -  25 (5sec)."};
-    for (const std::string piece : {"take000.wav", "take001.wav", "take002.wav"}) {
-        EXPECT_NE(r.out.find("\n..\\take.wav を " + piece + "へ変換しました, "), std::string::npos)
-            << piece;
+    for (const std::string name : {"take000.wav", "take001.wav", "take002.wav"}) {
+        EXPECT_NE(r.out.find("\n..\\take.wav を " + name + "へ変換しました, "), std::string::npos)
+            << name;
     }
     for (const std::string& end : range) {
         // Whole on its row: the row that ends the line starts it too.
