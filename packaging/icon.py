@@ -93,6 +93,7 @@ class Canvas:
 
 
 def rounded_rect(x0, y0, x1, y1, r):
+    """A rectangle with corners of radius r: its test of a point, and its box."""
     def inside(x, y):
         if not (x0 <= x < x1 and y0 <= y < y1):
             return False
@@ -103,6 +104,7 @@ def rounded_rect(x0, y0, x1, y1, r):
 
 
 def triangle(a, b, c):
+    """A triangle of three corners: its test of a point, and its box."""
     def side(p, q, x, y):
         return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
 
@@ -124,8 +126,10 @@ def envelope(count):
 
 
 def draw(layout):
+    """One size of the icon, as straight RGBA bytes."""
     size = layout.size
     canvas = Canvas(size)
+    # Every pixel of a small size shows, so its edges get finer shades.
     samples = 16 if size <= 48 else 4
 
     # The tile, shaded from top to bottom one row at a time.
