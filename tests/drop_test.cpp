@@ -187,7 +187,7 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
 Files toolPieces(const std::string& name, const Bytes& input, const std::string& seconds) {
     TempDir dir;
     writeFile(dir / name, input);
-    runBuiltTool(dir.path(), {name, seconds});
+    EXPECT_EQ(runTool(dir.path(), {name, seconds}).status, 0);
     Files pieces;
     for (const std::string& file : listDir(dir.path())) {
         if (file != name) {
