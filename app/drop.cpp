@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/path.h"
+#include "platform/utf16.h"
 #include "split/splitter.h"
 #include "text/messages.h"
 #include "wav/wav_header.h"
@@ -14,51 +15,28 @@ namespace {
 
 constexpr std::int64_t kLongest = 2147483647;
 
-// The code points of UTF-8 `s`; a byte that starts no valid sequence is U+FFFD, which no form
-// of a length holds.
-std::u32string codePoints(const std::string& s) {
-    std::u32string points;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        auto point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7Fu >> length));
-        bool valid = length != 0 && i + length <= s.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            point = (point << 6) | (next & 0x3F);
-        }
-        points += valid ? point : U'\uFFFD';
-        i += valid ? length : 1;
-    }
-    return points;
-}
-
 // A line as the length's forms read it: the full-width forms of ASCII (U+FF01-U+FF5E) as
 // ASCII, and every white space, the ideographic space among them, as ' '.
-std::u32string normalized(const std::string& line) {
-    std::u32string text = codePoints(line);
-    for (char32_t& c : text) {
+std::u16string normalized(const std::string& line) {
+    // A byte that starts no UTF-8 sequence is U+FFFD, which no form of a length holds.
+    std::u16string text = utf16FromUtf8(line);
+    for (char16_t& c : text) {
         if (c >= 0xFF01 && c <= 0xFF5E) {
-            c = c - 0xFF01 + U'!';
-        } else if (c == U'\u3000' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' ||
-                   c == U'\r') {
-            c = U' ';
+            c = static_cast<char16_t>(c - 0xFF01 + u'!');
+        } else if (c == u'\u3000' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' ||
+                   c == u'\r') {
+            c = u' ';
         }
     }
     return text;
 }
 
-bool isDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
 }
 
-std::size_t pastSpaces(const std::u32string& t, std::size_t i) {
-    while (i < t.size() && t[i] == U' ') {
+std::size_t pastSpaces(const std::u16string& t, std::size_t i) {
+    while (i < t.size() && t[i] == u' ') {
         ++i;
     }
     return i;
@@ -66,18 +44,18 @@ std::size_t pastSpaces(const std::u32string& t, std::size_t i) {
 
 // Reads the digits at `*i` into `*value`, which stops growing once it is past any length;
 // false where there is no digit.
-bool readNumber(const std::u32string& t, std::size_t* i, std::int64_t* value, std::size_t* digits) {
+bool readNumber(const std::u16string& t, std::size_t* i, std::int64_t* value, std::size_t* digits) {
     *value = 0;
     *digits = 0;
     for (; *i < t.size() && isDigit(t[*i]); ++*i, ++*digits) {
-        *value = std::min<std::int64_t>(*value * 10 + (t[*i] - U'0'), kLongest + 1);
+        *value = std::min<std::int64_t>(*value * 10 + (t[*i] - u'0'), kLongest + 1);
     }
     return *digits > 0;
 }
 
 // "10:00" (minutes and seconds) or "1:30:00" (hours too); each part after the first of one
 // or two digits below 60.
-bool readClock(const std::u32string& t, std::int64_t* total) {
+bool readClock(const std::u16string& t, std::int64_t* total) {
     std::size_t i = 0;
     std::int64_t parts[3] = {0, 0, 0};
     int count = 0;
@@ -91,7 +69,7 @@ bool readClock(const std::u32string& t, std::int64_t* total) {
         if (i == t.size()) {
             break;
         }
-        if (t[i] != U':') {
+        if (t[i] != u':') {
             return false;
         }
         ++i;
@@ -105,12 +83,12 @@ bool readClock(const std::u32string& t, std::int64_t* total) {
 
 // Seconds alone ("600"), or numbers with units, larger units first, each once: "1時間30分",
 // "10分", "90秒", "1時間 5秒".
-bool readUnits(const std::u32string& t, std::int64_t* total) {
+bool readUnits(const std::u16string& t, std::int64_t* total) {
     struct Unit {
-        std::u32string name;
+        std::u16string name;
         std::int64_t seconds;
     };
-    const Unit units[] = {{U"時間", 3600}, {U"分", 60}, {U"秒", 1}};
+    const Unit units[] = {{u"時間", 3600}, {u"分", 60}, {u"秒", 1}};
     std::size_t i = 0;
     std::size_t next = 0;  // the first unit still allowed
     *total = 0;
@@ -142,10 +120,13 @@ bool readUnits(const std::u32string& t, std::int64_t* total) {
 
 // --- One take ------------------------------------------------------------------------------
 
+bool endsWithSeparator(const std::string& path) {
+    return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
 // The folder part of a path as shown: without its last separator, unless it is a root.
 std::string folderShown(const std::string& folder) {
-    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
-        folder[folder.size() - 2] != ':') {
+    if (folder.size() > 1 && endsWithSeparator(folder) && folder[folder.size() - 2] != ':') {
         return folder.substr(0, folder.size() - 1);
     }
     return folder;
@@ -205,10 +186,10 @@ DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* n
 }  // namespace
 
 LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds) {
-    std::u32string text = normalized(line);
+    std::u16string text = normalized(line);
     const std::size_t start = pastSpaces(text, 0);
     std::size_t end = text.size();
-    while (end > start && text[end - 1] == U' ') {
+    while (end > start && text[end - 1] == u' ') {
         --end;
     }
     text = text.substr(start, end - start);
@@ -217,7 +198,7 @@ LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds) {
     }
     std::int64_t total = 0;
     const bool read =
-        text.find(U':') != std::u32string::npos ? readClock(text, &total) : readUnits(text, &total);
+        text.find(u':') != std::u16string::npos ? readClock(text, &total) : readUnits(text, &total);
     if (!read) {
         return LengthAnswer::NotALength;
     }
@@ -326,13 +307,12 @@ std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
                 }
             }
             std::sort(names.begin(), names.end(), dropNameBefore);
-            const bool ended = !path.empty() && (path.back() == '\\' || path.back() == '/');
+            std::string folder = path;
+            if (!endsWithSeparator(folder)) {
+                folder += kPathSeparator;
+            }
             for (const std::string& name : names) {
-                std::string file = path;
-                if (!ended) {
-                    file += kPathSeparator;
-                }
-                item.files.push_back(file + name);
+                item.files.push_back(folder + name);
             }
         }
         items.push_back(item);
@@ -450,13 +430,13 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
         return DropOutcome();
     }
     DropOutcome outcome = refused(info);
+    const std::string piece = wavPieceName(base, info.startSecond / pieceSeconds);
     // The piece in hand when the cut stopped was created, and holds less than its header says.
     if (info.fault == CutFault::CopyFailed || info.fault == CutFault::InputChanged) {
-        const std::string piece = wavPieceName(base, info.startSecond / pieceSeconds);
         outcome.incomplete = folder + pieces + kPathSeparator + piece;
     }
     if (info.fault == CutFault::PieceOpen) {
-        outcome.name = wavPieceName(base, info.startSecond / pieceSeconds);
+        outcome.name = piece;
     }
     // A folder that got no piece is not left behind.
     if (fileEnterFolder("..") == EnterFolder::Entered) {

@@ -1,5 +1,7 @@
 #include "platform/utf16.h"
 
+#include <cstring>
+
 namespace {
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -72,10 +74,13 @@ std::string utf8FromUtf16(const std::u16string& text) {
     return out;
 }
 
-std::u16string utf16FromUtf8(const char* text) {
+namespace {
+
+// The bytes from `s` to `end`, which must be followed by a zero byte: a sequence cut short
+// by `end` stops there.
+std::u16string utf16Of(const unsigned char* s, const unsigned char* end) {
     std::u16string out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s != 0) {
+    while (s < end) {
         std::size_t length = 0;
         const char32_t c = decodeUtf8(s, &length);
         s += length;
@@ -87,6 +92,18 @@ std::u16string utf16FromUtf8(const char* text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::u16string utf16FromUtf8(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    return utf16Of(s, s + std::strlen(text));
+}
+
+std::u16string utf16FromUtf8(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.c_str());
+    return utf16Of(s, s + text.size());
 }
 
 #ifdef _WIN32

@@ -20,6 +20,9 @@ std::string utf8FromUtf16(const std::u16string& text);
 // Bytes that are no UTF-8 sequence become U+FFFD each.
 std::u16string utf16FromUtf8(const char* text);
 
+// The same for all of `text`, zero bytes included.
+std::u16string utf16FromUtf8(const std::string& text);
+
 #ifdef _WIN32
 // The same, as Windows' wide strings take it.
 inline std::wstring wideFromUtf8(const char* text) {
