@@ -150,6 +150,38 @@ DropOutcome failed(DropWhy why, const std::string& name = std::string()) {
     return outcome;
 }
 
+// Whether the header read left `fault` unsaid: the formats it refuses for the drop program,
+// and a header cut short.
+bool explainedOnlyHere(CutFault fault) {
+    switch (fault) {
+        case CutFault::Damaged:
+        case CutFault::NotStereo:
+        case CutFault::NotPcm:
+        case CutFault::NotBits8or16:
+        case CutFault::ByteRate:
+        case CutFault::Inconsistent:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Where the largest piece of `pieceSeconds` would not fit a 32-bit RIFF, the longest length
+// whose pieces do; -1 where they fit. A take the tool could cut keeps the tool's pieces, whose
+// RIFF size stops at its largest value.
+std::int32_t longestFitting(const WavInfo& info, std::uint64_t totalSeconds,
+                            std::int32_t pieceSeconds) {
+    if (info.pieceFmt.empty() && info.dataLength <= UINT32_MAX) {
+        return -1;
+    }
+    const std::uint64_t seconds = std::min(totalSeconds, static_cast<std::uint64_t>(pieceSeconds));
+    const std::uint64_t most = wavPieceDataMost(info);
+    if (seconds * info.bytesPerSecond <= most) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(most / info.bytesPerSecond);
+}
+
 // Makes the folder for the pieces of a take named `base` in the current directory: the
 // first free name, where a folder left empty counts as free. `isTheTake` says that a file
 // named `base` is the take itself (a name without extension), which only makes it pass on.
@@ -396,12 +428,26 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     info.spared = spared;
     info.progressLineEnds = true;
     File input;
-    if (wavHeaderRead(name.c_str(), info, input) != 0) {
-        return refused(info);
+    if (wavTakeRead(name.c_str(), info, input) != 0) {
+        DropOutcome outcome = refused(info);
+        if (explainedOnlyHere(info.fault)) {
+            msgLineEnd();
+            dropExplain(outcome);
+        }
+        return outcome;
     }
     // A take without a whole second gives no piece, and so gets no folder.
-    if (info.dataLength / info.bytesPerSecond == 0) {
+    const std::uint64_t totalSeconds = info.dataLength / info.bytesPerSecond;
+    if (totalSeconds == 0) {
         return failed(info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
+    }
+    const std::int32_t longest = longestFitting(info, totalSeconds, pieceSeconds);
+    if (longest >= 0) {
+        DropOutcome outcome;
+        outcome.why = DropWhy::PieceTooLarge;
+        outcome.longestSeconds = longest;
+        dropExplain(outcome);
+        return outcome;
     }
 
     const std::string base = pathBaseName(name.c_str());
@@ -463,6 +509,8 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyPathTooLong();
         case DropWhy::NoWavFiles:
             return msgDropWhyNoWavFiles();
+        case DropWhy::PieceTooLarge:
+            return msgDropWhyPieceTooLarge(o.longestSeconds);
         case DropWhy::Refused:
             break;
     }
@@ -481,16 +529,16 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyDamaged();
         case CutFault::NoData:
             return msgDropWhyNoData();
+        // Every channel count from 1 is cut; 0 is a broken header.
         case CutFault::NotStereo:
-            return o.channels == 1 ? msgDropWhyMono() : msgDropWhyChannels(o.channels);
+        case CutFault::Inconsistent:
+            return msgDropWhyInconsistent();
         case CutFault::NotPcm:
-            if (o.formatTag == kFloat) {
-                return msgDropWhyFloat(o.bitsPerSample);
-            }
             return o.formatTag == kExtensible ? msgDropWhyExtensible()
                                               : msgDropWhyCompressed(o.formatTag);
         case CutFault::NotBits8or16:
-            return msgDropWhyBits(o.bitsPerSample);
+            return o.formatTag == kFloat ? msgDropWhyFloat(o.bitsPerSample)
+                                         : msgDropWhyBits(o.bitsPerSample);
         case CutFault::ByteRate:
             return msgDropWhyByteRate();
         case CutFault::PieceOpen:

@@ -79,7 +79,8 @@ enum class DropWhy {
     FolderDenied,
     FolderFailed,
     PathTooLong,
-    NoWavFiles,  // a dropped folder without a WAV file
+    NoWavFiles,     // a dropped folder without a WAV file
+    PieceTooLarge,  // a piece of this length would not fit a 32-bit RIFF
 };
 
 struct DropOutcome {
@@ -91,6 +92,8 @@ struct DropOutcome {
     unsigned formatTag = 0;
     // The folder or the piece that the reason names.
     std::string name;
+    // The longest length whose pieces fit, for PieceTooLarge.
+    std::int32_t longestSeconds = 0;
     // A piece that a failure left incomplete, by its full path.
     std::string incomplete;
 };
@@ -99,9 +102,10 @@ struct DropOutcome {
 // "base (2)", "base (3)", ..., as Windows names copies.
 std::string dropFolderName(const std::string& base, int n);
 
-// Cuts the take at `path` (absolute) as `wavslice NAME SECONDS` would in a new folder beside
-// it, named after it, printing the report and the progress lines; no piece may be one of
-// `spared`. Leaves the current directory where the take's folder is.
+// Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
+// report and the progress lines; no piece may be one of `spared`. What `wavslice NAME SECONDS`
+// cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
+// current directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared);
 

@@ -1,5 +1,9 @@
 #include "platform/console.h"
 
+namespace {
+bool streamReadLine(std::string* line);
+}  // namespace
+
 #ifdef _WIN32
 
 #include <io.h>
@@ -106,10 +110,148 @@ void consoleSetTitle(const std::string& title) {
     SetConsoleTitleW(wideFromUtf8(title.c_str()).c_str());
 }
 
+namespace {
+
+// A line typed on the console, read as UTF-16 so that full-width digits arrive whole.
+bool readConsoleLine(HANDLE in, std::string* line) {
+    std::wstring text;
+    for (;;) {
+        wchar_t buffer[256];
+        DWORD read = 0;
+        if (ReadConsoleW(in, buffer, 256, &read, nullptr) == 0 || read == 0) {
+            if (text.empty()) {
+                return false;
+            }
+            break;
+        }
+        text.append(buffer, read);
+        const std::size_t end = text.find(L'\n');
+        if (end != std::wstring::npos) {
+            text.resize(end);
+            break;
+        }
+    }
+    if (!text.empty() && text.back() == L'\r') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.front() == L'\x1a') {
+        return false;
+    }
+    *line = utf8FromWide(text);
+    return true;
+}
+
+}  // namespace
+
+bool consoleReadLine(std::string* line) {
+    if (const HANDLE console = consoleOf(stdin)) {
+        return readConsoleLine(console, line);
+    }
+    return streamReadLine(line);
+}
+
+void consoleWaitForKey() {
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(in);
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD read = 0;
+        if (ReadConsoleInputW(in, &record, 1, &read) == 0 || read == 0) {
+            return;
+        }
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != FALSE) {
+            return;
+        }
+    }
+}
+
 #else
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#ifdef WAVSLICE_CP932
+#include <iconv.h>
+#endif
 
 void consoleWrite(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+std::string consoleTextFromStream(const std::string& bytes) {
+#ifdef WAVSLICE_CP932
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::string();
+    }
+    std::string in = bytes;
+    std::string out(bytes.size() * 3 + 4, '\0');
+    char* from = in.data();
+    std::size_t left = in.size();
+    char* to = out.data();
+    std::size_t room = out.size();
+    // What does not convert ends the text; no form of a length holds it anyway.
+    iconv(cd, &from, &left, &to, &room);
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
+#else
+    return bytes;
 #endif
+}
+
+bool consoleIs(std::FILE* stream) {
+    return isatty(fileno(stream)) != 0;
+}
+
+bool consoleReadLine(std::string* line) {
+    return streamReadLine(line);
+}
+
+void consoleWaitForKey() {
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        return;
+    }
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    char key = 0;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+bool consoleOwnedAlone() {
+    return false;
+}
+
+void consoleSetTitle(const std::string&) {}
+
+#endif
+
+namespace {
+
+// A line from a file or a pipe, in the build's character set; false at the end of input
+// (in text mode on Windows, Ctrl+Z ends it too).
+bool streamReadLine(std::string* line) {
+    std::string bytes;
+    int c = 0;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+        bytes += static_cast<char>(c);
+    }
+    if (c == EOF && bytes.empty()) {
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() == '\r') {
+        bytes.pop_back();
+    }
+    *line = consoleTextFromStream(bytes);
+    return true;
+}
+
+}  // namespace

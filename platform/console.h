@@ -11,18 +11,25 @@
 // never names another file. Elsewhere the bytes go as they are.
 void consoleWrite(std::FILE* stream, const std::string& text);
 
-#ifdef _WIN32
 // What a line read from a file or a pipe says, in UTF-8: such input comes in the build's
 // character set, as the program's own output to files and pipes goes.
 std::string consoleTextFromStream(const std::string& bytes);
 
-// Whether `stream` is a console (standard input typed by a user, say).
+// Whether `stream` is a console or a terminal (standard input typed by a user, say).
 bool consoleIs(std::FILE* stream);
+
+// Reads one line of standard input, typed or from a file or a pipe, in UTF-8 without its line
+// end; false at the end of input (Ctrl+Z on Windows, Ctrl+D on a terminal, a console gone).
+bool consoleReadLine(std::string* line);
+
+// Waits for one key typed on standard input, which is a console or a terminal; keys typed
+// before the call do not count.
+void consoleWaitForKey();
 
 // Whether this program is the only one on its console, as when Explorer started it: the
 // window closes as soon as it ends. A program started from a prompt shares its console.
+// Always false where the system cannot tell (a terminal window on Linux).
 bool consoleOwnedAlone();
 
-// Puts `title` (UTF-8) on the console's window.
+// Puts `title` (UTF-8) on the console's window, where the system has one to set.
 void consoleSetTitle(const std::string& title);
-#endif

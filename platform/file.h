@@ -55,6 +55,10 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
 std::wstring fileFullPath(const std::wstring& path);
 #endif
 
+// `path` made absolute against the current directory, before another becomes current; as it is
+// where that cannot be done.
+std::string fileAbsolutePath(const std::string& path);
+
 enum class EnterFolder { Entered, TooLong, Failed };
 
 // Makes `folder` the current directory. TooLong where the system keeps the current directory
@@ -100,6 +104,10 @@ extern const char* const kNullDevice;
 
 // Current position, or -1 when the stream has none.
 std::int64_t tell64(std::FILE* f);
+
+// The size of what `f` reads, from the file system or else from the stream's end (a stream
+// in memory); -1 when neither says. Keeps the stream's position.
+std::int64_t fileSize(std::FILE* f);
 
 // Cuts the file of a flushed stream to `size` bytes. Returns 0 or -1.
 [[nodiscard]] int fileTruncate(std::FILE* f, std::int64_t size);

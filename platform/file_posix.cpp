@@ -148,6 +148,18 @@ std::string fileCurrentFolder() {
     return path;
 }
 
+// Links stay as they were given: the names shown are the user's.
+std::string fileAbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') {
+        return path;
+    }
+    const std::string current = fileCurrentFolder();
+    if (current.empty()) {
+        return path;
+    }
+    return current + (current.back() == '/' ? "" : "/") + path;
+}
+
 bool fileIsFolder(const char* path) {
     struct stat st {};
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -224,6 +236,19 @@ int seek64(std::FILE* f, std::int64_t position) {
 
 std::int64_t tell64(std::FILE* f) {
     return static_cast<std::int64_t>(ftello(f));
+}
+
+std::int64_t fileSize(std::FILE* f) {
+    FileVersion version;
+    if (fileVersion(f, &version) == 0) {
+        return version.size;
+    }
+    const std::int64_t at = tell64(f);
+    if (at < 0 || fseeko(f, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const std::int64_t size = tell64(f);
+    return seek64(f, at) == 0 ? size : -1;
 }
 
 int fileTruncate(std::FILE* f, std::int64_t size) {

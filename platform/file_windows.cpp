@@ -152,6 +152,10 @@ int fileVersion(std::FILE* f, FileVersion* version) {
     return inputInfo(handleOf(f), &id, version) ? 0 : -1;
 }
 
+std::string fileAbsolutePath(const std::string& path) {
+    return utf8FromWide(fileFullPath(wideFromUtf8(path.c_str())));
+}
+
 EnterFolder fileEnterFolder(const char* folder) {
     if (SetCurrentDirectoryW(wideFromUtf8(folder).c_str()) != 0) {
         return EnterFolder::Entered;
@@ -242,6 +246,19 @@ int seek64(std::FILE* f, std::int64_t position) {
 
 std::int64_t tell64(std::FILE* f) {
     return _ftelli64(f);
+}
+
+std::int64_t fileSize(std::FILE* f) {
+    FileVersion version;
+    if (fileVersion(f, &version) == 0) {
+        return version.size;
+    }
+    const std::int64_t at = tell64(f);
+    if (at < 0 || _fseeki64(f, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const std::int64_t size = tell64(f);
+    return seek64(f, at) == 0 ? size : -1;
 }
 
 int fileTruncate(std::FILE* f, std::int64_t size) {

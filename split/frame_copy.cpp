@@ -10,12 +10,13 @@ namespace {
 constexpr std::uint32_t kCopyBlockBytes = 1u << 20;
 
 // The copy through this process, one block at a time.
-int blockCopy(std::FILE* in, std::FILE* out, std::uint32_t frame, std::uint32_t remaining) {
-    const std::uint32_t block = std::max(frame, kCopyBlockBytes / frame * frame);
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[std::min(block, remaining)]);
+int blockCopy(std::FILE* in, std::FILE* out, std::uint32_t frame, std::uint64_t remaining) {
+    const std::uint64_t block = std::max(frame, kCopyBlockBytes / frame * frame);
+    const std::unique_ptr<unsigned char[]> buffer(
+        new unsigned char[static_cast<std::size_t>(std::min(block, remaining))]);
 
     while (remaining > 0) {
-        const std::size_t want = std::min(block, remaining);
+        const auto want = static_cast<std::size_t>(std::min(block, remaining));
         const std::size_t got = std::fread(buffer.get(), 1, want, in);
         // Only whole frames reach the piece, as a frame-by-frame copy would leave it.
         const std::size_t whole = got - got % frame;
@@ -25,7 +26,7 @@ int blockCopy(std::FILE* in, std::FILE* out, std::uint32_t frame, std::uint32_t 
         if (got != want) {
             return -1;
         }
-        remaining -= static_cast<std::uint32_t>(want);
+        remaining -= want;
     }
     // A write error that the stream still holds must fail the piece, not its close.
     return std::fflush(out) == 0 ? 0 : -1;
@@ -38,7 +39,7 @@ int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info) {
     if (frame == 0) {
         return -1;
     }
-    const std::uint32_t remaining = info.dataLength / frame * frame;
+    const std::uint64_t remaining = info.dataLength / frame * frame;
 
     // Where it can, the kernel moves the bytes itself, at the speed of a plain file copy.
     // The header must reach the file first.
@@ -66,5 +67,5 @@ int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info) {
         seek64(out, start + static_cast<std::int64_t>(whole)) != 0) {
         return -1;
     }
-    return blockCopy(in, out, frame, remaining - static_cast<std::uint32_t>(whole));
+    return blockCopy(in, out, frame, remaining - whole);
 }

@@ -30,7 +30,7 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
         msgCannotOpen(pieceName);
         return -1;
     }
-    if (wavHeaderWrite(out.get(), info) != static_cast<std::int64_t>(kWavHeaderSize)) {
+    if (wavHeaderWrite(out.get(), info) != static_cast<std::int64_t>(wavPieceHeaderSize(info))) {
         info.fault = CutFault::CopyFailed;
         msgHeaderWriteFailed(pieceName);
         return -1;

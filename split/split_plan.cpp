@@ -31,17 +31,18 @@ int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
     }
     const std::string baseName = pathBaseName(inputPath);
 
-    // The reader accepts only a non-zero byte rate, so these divisions are safe.
-    const std::uint32_t totalSeconds = info.dataLength / info.bytesPerSecond;
+    // The reader accepts only a non-zero byte rate, so these divisions are safe, and no more
+    // seconds than 32 bits number.
+    const std::uint64_t totalSeconds = info.dataLength / info.bytesPerSecond;
     const auto fullPieces =
-        static_cast<std::int32_t>(totalSeconds / static_cast<std::uint32_t>(pieceSeconds));
-    // A full piece lies within the data, so its byte length fits the 32-bit field.
+        static_cast<std::int32_t>(totalSeconds / static_cast<std::uint64_t>(pieceSeconds));
+    // A full piece lies within the data.
     const std::uint64_t pieceBytes = static_cast<std::uint64_t>(pieceSeconds) * info.bytesPerSecond;
 
     info.startSecond = 0;
     info.endSecond = 0;
     for (std::int32_t i = 0; i < fullPieces; ++i) {
-        info.dataLength = static_cast<std::uint32_t>(pieceBytes);
+        info.dataLength = pieceBytes;
         // For a full piece the end second is the last second inside it.
         info.endSecond = info.startSecond + pieceSeconds - 1;
         const std::string name = wavPieceName(baseName, i);
@@ -62,7 +63,7 @@ int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
     // For the final piece the end second is the end of the data itself.
     info.endSecond = static_cast<std::int32_t>(totalSeconds);
     info.dataLength =
-        static_cast<std::uint32_t>(info.endSecond - info.startSecond) * info.bytesPerSecond;
+        static_cast<std::uint64_t>(info.endSecond - info.startSecond) * info.bytesPerSecond;
     if (wavPieceWrite(inputPath, name.c_str(), info) != 0) {
         return -1;
     }

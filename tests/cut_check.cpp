@@ -148,7 +148,7 @@ std::string cutAndCheck(const std::string& input) {
         if (failure.empty()) {
             const std::uint32_t riffSize = input.size() >= 8 ? get32(input, 4) : 0;
             auto seconds = static_cast<std::int32_t>(static_cast<std::int64_t>(riffSize) % 19) - 2;
-            const std::int64_t total = info.dataLength / info.bytesPerSecond;
+            const auto total = static_cast<std::int64_t>(info.dataLength / info.bytesPerSecond);
             if (seconds >= 1 && total / seconds > kMaxPieces) {
                 seconds = static_cast<std::int32_t>(total / kMaxPieces + 1);
             }

@@ -2,6 +2,9 @@
 // stands for, each take cut into a folder of its own, and the summary's reasons.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Fmt kMono{1, 1, 8, 16, 2, 16};
+constexpr Fmt kMp3{0x55, 2, 8, 16, 1, 0};
 
 TEST(DropLength, EachFormInAsciiOrFullWidthBetweenSpaces) {
     struct Row {
@@ -144,8 +147,8 @@ DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vecto
     DropOutcome outcome;
     if (path.find("bad") != std::string::npos) {
         outcome.why = DropWhy::Refused;
-        outcome.fault = CutFault::NotStereo;
-        outcome.channels = 1;
+        outcome.fault = CutFault::NotPcm;
+        outcome.formatTag = 0x55;
         outcome.incomplete = path.find("half") != std::string::npos ? "/r/half/half001.wav" : "";
     }
     return outcome;
@@ -155,7 +158,8 @@ DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vecto
 // the summary names each file not cut with its reason and the piece it left incomplete.
 TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     TempDir start;
-    const Bytes mono = expected::dropWhy("モノラルのファイルです。ステレオに変換してください。");
+    const Bytes mp3 =
+        expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。");
     const std::vector<DropJob> jobs{
         {"/r/a.wav", false}, {"/r/bad.wav", false}, {"/r/empty", true}, {"/r/half bad.wav", false}};
 
@@ -170,9 +174,9 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
                          expected::msgDropFileStart(2, 4, "bad.wav", "/r") + "cut\n" +
                          expected::msgDropFolderStart(3, 4, "/r/empty") + noWav +
                          expected::msgDropFileStart(4, 4, "half bad.wav", "/r") + "cut\n" +
-                         dropSummary(4, {{"/r/bad.wav", mono, ""},
+                         dropSummary(4, {{"/r/bad.wav", mp3, ""},
                                          {"/r/empty", noWav, ""},
-                                         {"/r/half bad.wav", mono, "/r/half/half001.wav"}}));
+                                         {"/r/half bad.wav", mp3, "/r/half/half001.wav"}}));
     EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.result, -1);
 
@@ -273,7 +277,8 @@ TEST(DropCutTake, NoPieceNoFolderAndAReason) {
         {"FolderNameTakenByAFile", simpleWav(kStereo16, takeData()), "take", DropWhy::FolderTaken,
          CutFault::None,
          expected::dropWhy("フォルダを作れません: 同じ名前のファイル「take」があります。")},
-        {"Mono", simpleWav(kMono, takeData()), nullptr, DropWhy::Refused, CutFault::NotStereo, ""},
+        {"Compressed", simpleWav(kMp3, takeData()), nullptr, DropWhy::Refused, CutFault::NotPcm,
+         expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。")},
         {"NotWav", "ID3 an mp3 file", nullptr, DropWhy::Refused, CutFault::NotWav, ""},
     };
     for (const Row& r : rows) {
@@ -292,22 +297,48 @@ TEST(DropCutTake, NoPieceNoFolderAndAReason) {
     }
 }
 
-// A copy that fails midway (the header says 30 seconds, 10 are there) names the piece it left
-// incomplete; the pieces before it are whole.
+// Files this process writes may not grow past `bytes` while it lives: a full disk for one
+// piece.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        // A write past the limit fails with EFBIG instead of ending the process.
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// A copy that fails midway (a disk that takes only part of a piece) names the piece it left
+// incomplete.
 TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
     TempDir dir;
-    const Bytes data = samples(320);
-    Bytes take = simpleWav(kStereo16, data);
-    take.replace(kSimpleWavDataAt - 4, 4, le32s(960));
-    writeFile(dir / "take.wav", take);
+    const Bytes data = takeData();
+    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
     DropOutcome outcome;
-    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    Captured c;
+    {
+        // The piece may grow to its header and 100 bytes.
+        const FileSizeLimit limit(kWavHeaderSize + 100);
+        c = cutTake(dir / "take.wav", 10, &outcome);
+    }
     EXPECT_EQ(outcome.why, DropWhy::Refused);
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
-    EXPECT_EQ(outcome.incomplete, dir / "take/take001.wav");
-    EXPECT_EQ(readFile(dir / "take/take000.wav"), pieceHeader(kStereo16, 320) + data);
-    EXPECT_EQ(readFile(dir / "take/take001.wav"), pieceHeader(kStereo16, 320));
-    EXPECT_EQ(c.err, reportErr(960) + expected::msgDataWriteFailed());
+    EXPECT_EQ(outcome.incomplete, dir / "take/take000.wav");
+    EXPECT_EQ(readFile(dir / "take/take000.wav"),
+              pieceHeader(kStereo16, kTakeTenSeconds) + data.substr(0, 100));
+    EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDataWriteFailed());
 
     const Captured summary = captureOutput([&outcome] {
         dropExplain(outcome);

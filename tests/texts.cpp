@@ -85,8 +85,15 @@ Bytes msgFmtLength(std::uint32_t size) {
     return T("\"fmt \"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
 
-Bytes msgDataLength(std::uint32_t size) {
+Bytes msgDataLength(std::uint64_t size) {
     return T("\n\"data\" の長さ: " + std::to_string(size) + " [bytes]\n");
+}
+
+Bytes msgDataToEnd(std::uint64_t bytes) {
+    return T(
+        "\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。"
+        "ファイルの終わりまでの " +
+        std::to_string(bytes) + " バイトを切り分けます。\n");
 }
 
 Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size) {
@@ -134,6 +141,17 @@ Bytes msgDropHowTo() {
         "ショートカットを置いてください。\n\n"
         "コマンドプロンプトからは wavslice.exe を使います。\n"
         "例: wavslice.exe in.wav 10\n");
+}
+
+Bytes msgDropHowToLinux() {
+    return T(
+        "\nWAV ファイルを指定してください。WAV ファイルの入ったフォルダでもかまいません。\n"
+        "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
+        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take000.wav、take001.wav、…\n\n"
+        "ファイルマネージャーからは、WAV ファイルを右クリックして\n"
+        "[アプリケーションで開く] から「WAV 切り分け」を選んでください。\n\n"
+        "長さを引数で指定するときは wavslice を使います。\n"
+        "例: wavslice in.wav 10\n");
 }
 
 Bytes msgDropAskSeconds() {
@@ -250,6 +268,10 @@ const std::vector<MessageExample>& everyMessage() {
         {"msgFmtLength", "", [] { ::msgFmtLength(16); }, expected::msgFmtLength(16), err, true},
         {"msgDataLength", "", [] { ::msgDataLength(4480560); }, expected::msgDataLength(4480560),
          err, true},
+        {"msgDataLength", "RF64", [] { ::msgDataLength(5368709120); },
+         expected::msgDataLength(5368709120), err, false},
+        {"msgDataToEnd", "", [] { ::msgDataToEnd(1234568); }, expected::msgDataToEnd(1234568), out,
+         false},
         {"msgOtherChunkLength", "", [] { ::msgOtherChunkLength(chunkId("LIST"), 26); },
          expected::msgOtherChunkLength("LIST", 26), out, true},
         {"msgOtherChunkLength", "Unprintable",
@@ -289,6 +311,8 @@ const std::vector<MessageExample>& everyMessage() {
         {"msgDropTitle", "", [] { ::msgDropTitle(WAVSLICE_VERSION); }, expected::msgDropTitle(),
          out, false},
         {"msgDropHowTo", "", [] { ::msgDropHowTo(); }, expected::msgDropHowTo(), out, false},
+        {"msgDropHowToLinux", "", [] { ::msgDropHowToLinux(); }, expected::msgDropHowToLinux(), out,
+         false},
         {"msgDropFileCount", "", [] { ::msgDropFileCount(2); }, expected::msgDropFileCount(2), out,
          false},
         {"msgDropListedFile", "", [dropped] { ::msgDropListedFile(dropped.c_str()); },
@@ -332,21 +356,37 @@ const std::vector<MessageExample>& everyMessage() {
          out, false},
         {"msgDropWhyNoData", "", [] { ::msgDropWhyNoData(); },
          expected::dropWhy("ファイルが壊れています (音のデータがありません)。"), out, false},
-        {"msgDropWhyMono", "", [] { ::msgDropWhyMono(); },
-         expected::dropWhy("モノラルのファイルです。ステレオに変換してください。"), out, false},
-        {"msgDropWhyChannels", "", [] { ::msgDropWhyChannels(6); },
-         expected::dropWhy("6 チャンネルのファイルです。ステレオに変換してください。"), out, false},
-        {"msgDropWhyFloat", "", [] { ::msgDropWhyFloat(32); },
-         expected::dropWhy("32ビット浮動小数点のファイルです。16ビットに変換してください。"), out,
-         false},
+        {"msgDropWhyFloat", "", [] { ::msgDropWhyFloat(16); },
+         expected::dropWhy(
+             "16ビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。"),
+         out, false},
         {"msgDropWhyExtensible", "", [] { ::msgDropWhyExtensible(); },
-         expected::dropWhy("拡張形式 (FFFE) のファイルです。16ビットの PCM に変換してください。"),
+         expected::dropWhy(
+             "拡張形式 (FFFE) の、PCM でも浮動小数点でもないデータです。PCM に変換してください。"),
          out, false},
         {"msgDropWhyCompressed", "", [] { ::msgDropWhyCompressed(0x55); },
          expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
          out, false},
-        {"msgDropWhyBits", "", [] { ::msgDropWhyBits(24); },
-         expected::dropWhy("24ビットのファイルです。16ビットに変換してください。"), out, false},
+        {"msgDropWhyBits", "", [] { ::msgDropWhyBits(12); },
+         expected::dropWhy("12ビットには対応していません。16ビットか24ビットに変換してください。"),
+         out, false},
+        {"msgDropWhyInconsistent", "", [] { ::msgDropWhyInconsistent(); },
+         expected::dropWhy("形式の情報が食い違っています (チャンネル数、ビット数、バイト数)。"
+                           "ファイルが壊れています。"),
+         out, false},
+        // The longest length in the question's words, without the units that are zero.
+        {"msgDropWhyPieceTooLarge", "", [] { ::msgDropWhyPieceTooLarge(11184); },
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
+                           "3時間6分24秒 以下の長さを入力してください。"),
+         out, false},
+        {"msgDropWhyPieceTooLarge", "Hours", [] { ::msgDropWhyPieceTooLarge(7200); },
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
+                           "2時間 以下の長さを入力してください。"),
+         out, false},
+        {"msgDropWhyPieceTooLarge", "Seconds", [] { ::msgDropWhyPieceTooLarge(7205); },
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
+                           "2時間5秒 以下の長さを入力してください。"),
+         out, false},
         {"msgDropWhyByteRate", "", [] { ::msgDropWhyByteRate(); },
          expected::dropWhy("「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。"),
          out, false},

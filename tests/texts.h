@@ -23,7 +23,8 @@ Bytes msgRiffReadFailed(std::int64_t position);
 Bytes msgNoWave();
 Bytes msgNotRiff();
 Bytes msgFmtLength(std::uint32_t size);
-Bytes msgDataLength(std::uint32_t size);
+Bytes msgDataLength(std::uint64_t size);
+Bytes msgDataToEnd(std::uint64_t bytes);
 // `name`: the chunk's id as printed, every byte outside printable ASCII shown as '?'.
 Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size);
 // The six lines on a "fmt " payload.
@@ -49,6 +50,7 @@ Bytes msgDataWriteFailed();
 // Paths as printed.
 Bytes msgDropTitle();
 Bytes msgDropHowTo();
+Bytes msgDropHowToLinux();
 Bytes msgDropFileCount(int count);
 Bytes msgDropListedFile(const std::string& path);
 Bytes msgDropListedFolder(const std::string& path, int wavFiles);

@@ -81,8 +81,15 @@ void msgFmtLength(std::uint32_t size) {
     err("\"fmt \"の長さ: %lu [bytes]\n\n", static_cast<unsigned long>(size));
 }
 
-void msgDataLength(std::uint32_t size) {
-    err("\n\"data\" の長さ: %lu [bytes]\n", static_cast<unsigned long>(size));
+// An RF64 take's data passes 4 GiB.
+void msgDataLength(std::uint64_t size) {
+    err("\n\"data\" の長さ: %llu [bytes]\n", static_cast<unsigned long long>(size));
+}
+
+void msgDataToEnd(std::uint64_t bytes) {
+    out("\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。"
+        "ファイルの終わりまでの %llu バイトを切り分けます。\n",
+        static_cast<unsigned long long>(bytes));
 }
 
 void msgOtherChunkLength(const unsigned char id[4], std::uint32_t size) {
@@ -186,6 +193,16 @@ void msgDropHowTo() {
         "例: wavslice.exe in.wav 10\n");
 }
 
+void msgDropHowToLinux() {
+    out("\nWAV ファイルを指定してください。WAV ファイルの入ったフォルダでもかまいません。\n"
+        "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
+        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take000.wav、take001.wav、…\n\n"
+        "ファイルマネージャーからは、WAV ファイルを右クリックして\n"
+        "[アプリケーションで開く] から「WAV 切り分け」を選んでください。\n\n"
+        "長さを引数で指定するときは wavslice を使います。\n"
+        "例: wavslice in.wav 10\n");
+}
+
 void msgDropFileCount(int count) {
     out("\nドロップしたもの (%d 個):\n", count);
 }
@@ -273,20 +290,13 @@ void msgDropWhyNoData() {
     out("    ファイルが壊れています (音のデータがありません)。\n");
 }
 
-void msgDropWhyMono() {
-    out("    モノラルのファイルです。ステレオに変換してください。\n");
-}
-
-void msgDropWhyChannels(unsigned channels) {
-    out("    %u チャンネルのファイルです。ステレオに変換してください。\n", channels);
-}
-
 void msgDropWhyFloat(unsigned bitsPerSample) {
-    out("    %uビット浮動小数点のファイルです。16ビットに変換してください。\n", bitsPerSample);
+    out("    %uビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。\n",
+        bitsPerSample);
 }
 
 void msgDropWhyExtensible() {
-    out("    拡張形式 (FFFE) のファイルです。16ビットの PCM に変換してください。\n");
+    out("    拡張形式 (FFFE) の、PCM でも浮動小数点でもないデータです。PCM に変換してください。\n");
 }
 
 void msgDropWhyCompressed(unsigned formatTag) {
@@ -294,11 +304,34 @@ void msgDropWhyCompressed(unsigned formatTag) {
 }
 
 void msgDropWhyBits(unsigned bitsPerSample) {
-    out("    %uビットのファイルです。16ビットに変換してください。\n", bitsPerSample);
+    out("    %uビットには対応していません。16ビットか24ビットに変換してください。\n",
+        bitsPerSample);
 }
 
 void msgDropWhyByteRate() {
     out("    「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。\n");
+}
+
+void msgDropWhyInconsistent() {
+    out("    形式の情報が食い違っています "
+        "(チャンネル数、ビット数、バイト数)。ファイルが壊れています。\n");
+}
+
+// The longest length in the words the question takes: "3時間6分24秒".
+void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
+    std::string length;
+    if (longestSeconds >= 3600) {
+        length += std::to_string(longestSeconds / 3600) + "時間";
+    }
+    if (longestSeconds % 3600 >= 60) {
+        length += std::to_string(longestSeconds / 60 % 60) + "分";
+    }
+    if (longestSeconds % 60 > 0 || longestSeconds == 0) {
+        length += std::to_string(longestSeconds % 60) + "秒";
+    }
+    out("    この長さでは、切り分けたファイルが 4 GiB を超えます。%s "
+        "以下の長さを入力してください。\n",
+        length.c_str());
 }
 
 void msgDropWhyReadFailed() {

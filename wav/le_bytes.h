@@ -24,3 +24,7 @@ inline void putLe32(unsigned char* b, std::uint32_t v) {
     b[2] = static_cast<unsigned char>((v >> 16) & 0xFFu);
     b[3] = static_cast<unsigned char>(v >> 24);
 }
+
+inline std::uint64_t le64(const unsigned char* b) {
+    return static_cast<std::uint64_t>(le32(b)) | static_cast<std::uint64_t>(le32(b + 4)) << 32;
+}

@@ -1,8 +1,11 @@
 #include <array>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/file.h"
 #include "text/messages.h"
+#include "wav/le_bytes.h"
 #include "wav/wav_header.h"
 
 namespace {
@@ -17,12 +20,57 @@ int failedRead(std::FILE* in) {
     return -1;
 }
 
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr std::size_t kExtensibleFmtSize = 40;
+// Far more than any linear format's "fmt " holds; a longer one is not copied into pieces.
+constexpr std::uint32_t kFmtMost = 1024;
+
+// The subformat GUID of an extensible format, after its first two bytes (the format tag):
+// the same for PCM and float.
+constexpr unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Reads the 16 bytes and prints the six report lines. Returns 0, or -1 when the 16 bytes
+// are not there (with a message only for a read error).
+int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload) {
+    payload->assign(kWavFmtSize, 0);
+    if (std::fread(payload->data(), kWavFmtSize, 1, in) != 1) {
+        failedRead(in);
+        return -1;
+    }
+    fmt = wavFmtDecode(payload->data());
+    msgFmtReport(fmt.formatTag, fmt.channels, fmt.sampleRate, fmt.bytesPerSecond, fmt.blockAlign,
+                 fmt.bitsPerSample);
+    return 0;
+}
+
+// After the first 16 bytes of a "fmt " payload of `size` bytes, in `*payload`: reads the
+// rest there and judges the whole. ReadFailed or Damaged where the rest is not there.
+CutFault takeFmtRest(std::FILE* in, std::uint32_t size, const WavFmt& fmt,
+                     std::vector<unsigned char>* payload) {
+    if (size < kWavFmtSize || size > kFmtMost) {
+        return CutFault::Inconsistent;
+    }
+    payload->resize(size);
+    const std::size_t rest = size - kWavFmtSize;
+    if (rest > 0 && std::fread(payload->data() + kWavFmtSize, rest, 1, in) != 1) {
+        if (failedRead(in) != 0) {
+            return CutFault::ReadFailed;
+        }
+        return CutFault::Damaged;
+    }
+    return wavTakeFmtFault(fmt, *payload);
+}
+
 // Reads a "fmt " payload into `info`. A "fmt " declaring fewer than 16 bytes is still read
 // as 16; the walk then resumes where its declared size ends. A refused format's fields stay
 // in `info` too, for the fault's explanation.
-int fmtChunkRead(std::FILE* in, WavInfo& info) {
+int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& info) {
     WavFmt fmt{};
-    const int status = wavFmtRead(in, fmt);
+    std::vector<unsigned char> payload;
+    const int status = rules == WavRules::Tool ? wavFmtRead(in, fmt) : fmtReport(in, fmt, &payload);
     // Only a payload cut short, or a read error, stops the read before its end.
     if (status != 0 && (std::feof(in) != 0 || std::ferror(in) != 0)) {
         info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::Damaged;
@@ -33,8 +81,27 @@ int fmtChunkRead(std::FILE* in, WavInfo& info) {
     info.channels = fmt.channels;
     info.bytesPerSecond = fmt.bytesPerSecond;
     info.formatTag = fmt.formatTag;
+    info.pieceFmt.clear();
     info.fault = wavFmtFault(fmt);
-    return status;
+    if (rules == WavRules::Tool || info.fault == CutFault::None) {
+        return status;
+    }
+    // The rest of the payload, for the extensible fields and for the pieces to carry.
+    info.fault = takeFmtRest(in, size, fmt, &payload);
+    if (info.fault == CutFault::ReadFailed || info.fault == CutFault::Damaged) {
+        return -1;
+    }
+    if (payload.size() >= kExtensibleFmtSize && fmt.formatTag == kFormatExtensible) {
+        info.formatTag = le16(payload.data() + 24);
+    }
+    if (info.fault != CutFault::None) {
+        return -1;
+    }
+    // Tag 1 gets the canonical header, as the tool's pieces do.
+    if (fmt.formatTag != kFormatPcm) {
+        info.pieceFmt = std::move(payload);
+    }
+    return 0;
 }
 
 enum class Walk { Next, End, Failed };
@@ -42,7 +109,7 @@ enum class Walk { Next, End, Failed };
 // Moves `in` to the header after a chunk of `size` bytes whose payload ends at `end`.
 // Writers pad an odd payload with one zero byte. A chunk id never starts with zero, so any
 // other byte there begins the next header, as in files written without the pad.
-Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint32_t size) {
+Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint64_t size) {
     // A seek past the end of the file succeeds; the next header read then comes up short.
     if (seek64(in, end) != 0) {
         return Walk::End;
@@ -61,15 +128,44 @@ Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint32_t size) {
     return seek64(in, end) == 0 ? Walk::Next : Walk::End;
 }
 
-// Whether the walk met a "fmt " and a "data" chunk.
+// What the walk met: a "fmt " and a "data" chunk, and whether the data runs to the end of the
+// file.
 struct Met {
     bool fmt = false;
     bool data = false;
+    bool dataToEnd = false;
 };
 
-// Lists every chunk, also after "data"; the last "fmt " and "data" decide. Returns 0 with
-// what it met, or -1 after a message.
-int chunksRead(std::FILE* in, WavInfo& info, Met* met) {
+// What the container says beyond its chunks.
+struct Container {
+    WavRules rules = WavRules::Tool;
+    // RF64 or BW64: a "data" size of 0xFFFFFFFF stands for the ds64 chunk's.
+    bool rf64 = false;
+    std::uint64_t ds64Data = 0;
+    // The size of the file, for the Take rules; -1 where nothing says.
+    std::int64_t fileSize = -1;
+};
+
+// The size of the "data" chunk of `size` under the Take rules, or, where its header was never
+// finished, -1: 0 or 0xFFFFFFFF in a RIFF file (a recorder that lost power), a ds64 size of 0,
+// or a size past the end of the file.
+std::int64_t takeDataSize(const Container& c, std::uint32_t size, std::int64_t payload) {
+    std::uint64_t full = size;
+    if (c.rf64 && size == UINT32_MAX) {
+        full = c.ds64Data;
+    } else if (size == UINT32_MAX) {
+        return -1;
+    }
+    if (full == 0 || (c.fileSize >= 0 && full > static_cast<std::uint64_t>(c.fileSize - payload))) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(full);
+}
+
+// Lists every chunk, also after "data"; the last "fmt " and "data" decide. Under the Take
+// rules a "data" chunk whose size was never written ends the walk: what follows it is audio,
+// not chunks. Returns 0 with what it met, or -1 after a message.
+int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
     std::array<unsigned char, kChunkHeaderSize> cb{};
     while (std::fread(cb.data(), cb.size(), 1, in) == 1) {
         const ChunkHeader chunk = chunkHeaderDecode(cb.data());
@@ -77,26 +173,37 @@ int chunksRead(std::FILE* in, WavInfo& info, Met* met) {
         if (payload < 0) {
             break;
         }
+        std::uint64_t size = chunk.size;
         switch (chunkKind(chunk.id)) {
             case ChunkKind::Fmt:
                 msgFmtLength(chunk.size);
-                if (fmtChunkRead(in, info) != 0) {
+                if (fmtChunkRead(in, chunk.size, c.rules, info) != 0) {
                     return -1;
                 }
                 met->fmt = true;
                 break;
-            case ChunkKind::Data:
-                info.dataLength = chunk.size;
-                msgDataLength(chunk.size);
+            case ChunkKind::Data: {
+                const std::int64_t taken =
+                    c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
+                size = taken >= 0 ? static_cast<std::uint64_t>(taken) : chunk.size;
+                msgDataLength(c.rf64 && chunk.size == UINT32_MAX ? c.ds64Data : chunk.size);
                 info.dataOffset = payload;
+                info.dataLength = size;
                 met->data = true;
+                if (taken < 0) {
+                    const std::int64_t toEnd = c.fileSize > payload ? c.fileSize - payload : 0;
+                    msgDataToEnd(static_cast<std::uint64_t>(toEnd));
+                    info.dataLength = static_cast<std::uint64_t>(toEnd);
+                    met->dataToEnd = true;
+                    return 0;
+                }
                 break;
+            }
             case ChunkKind::Other:
                 msgOtherChunkLength(chunk.id.data(), chunk.size);
                 break;
         }
-        const Walk walk =
-            toNextChunk(in, payload + static_cast<std::int64_t>(chunk.size), chunk.size);
+        const Walk walk = toNextChunk(in, payload + static_cast<std::int64_t>(size), size);
         if (walk == Walk::Failed) {
             info.fault = CutFault::ReadFailed;
             return -1;
@@ -112,19 +219,41 @@ int chunksRead(std::FILE* in, WavInfo& info, Met* met) {
     return 0;
 }
 
+// Reads the ds64 chunk that must open an RF64 file, reported as any other chunk, into `*c`.
+// Returns 0, or -1 with `info.fault` set: a read error says so, a missing ds64 says nothing,
+// for the caller to explain.
+int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
+    // Its RIFF size, data size and sample count, 8 bytes each; a table may follow.
+    constexpr std::uint32_t kDs64Least = 24;
+    std::array<unsigned char, kChunkHeaderSize + kDs64Least> b{};
+    if (std::fread(b.data(), b.size(), 1, in) != 1) {
+        info.fault = failedRead(in) != 0 ? CutFault::ReadFailed : CutFault::Damaged;
+        return -1;
+    }
+    const ChunkHeader chunk = chunkHeaderDecode(b.data());
+    if (!fourCcIs(chunk.id, "ds64") || chunk.size < kDs64Least) {
+        info.fault = CutFault::Damaged;
+        return -1;
+    }
+    msgOtherChunkLength(chunk.id.data(), chunk.size);
+    c->ds64Data = le64(b.data() + kChunkHeaderSize + 8);
+    const std::int64_t payload = static_cast<std::int64_t>(kRiffHeaderSize + kChunkHeaderSize);
+    if (toNextChunk(in, payload + chunk.size, chunk.size) == Walk::Failed) {
+        info.fault = CutFault::ReadFailed;
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int wavFmtRead(std::FILE* in, WavFmt& fmt) {
-    std::array<unsigned char, kWavFmtSize> b{};
-    if (std::fread(b.data(), b.size(), 1, in) != 1) {
+    std::vector<unsigned char> payload;
+    if (fmtReport(in, fmt, &payload) != 0) {
         // A payload cut short by the end of the file fails without a message, a read error
         // with one.
-        failedRead(in);
         return -1;
     }
-    fmt = wavFmtDecode(b.data());
-    msgFmtReport(fmt.formatTag, fmt.channels, fmt.sampleRate, fmt.bytesPerSecond, fmt.blockAlign,
-                 fmt.bitsPerSample);
 
     switch (wavFmtFault(fmt)) {
         case CutFault::NotStereo:
@@ -163,21 +292,72 @@ CutFault wavFmtFault(const WavFmt& fmt) {
     return CutFault::None;
 }
 
-int wavHeaderRead(const char* path, WavInfo& info, File& input) {
+namespace {
+
+int headerRead(const char* path, WavRules rules, WavInfo& info, File& input) {
     File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
     if (!file) {
         info.fault = CutFault::InputOpen;
         msgInputOpenFailed(path);
         return -1;
     }
-    if (wavHeaderReadStream(file.get(), path, info) != 0) {
+    if (wavHeaderReadStream(file.get(), path, info, rules) != 0) {
         return -1;
     }
     input = std::move(file);
     return 0;
 }
 
-int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
+}  // namespace
+
+CutFault wavTakeFmtFault(const WavFmt& fmt, const std::vector<unsigned char>& payload) {
+    if (wavFmtFault(fmt) == CutFault::None) {
+        return CutFault::None;
+    }
+    std::uint16_t kind = fmt.formatTag;
+    if (kind == kFormatExtensible) {
+        if (payload.size() < kExtensibleFmtSize) {
+            return CutFault::Inconsistent;
+        }
+        const unsigned char* guid = payload.data() + 24;
+        kind = le16(guid);
+        if (std::memcmp(guid + 2, kGuidTail, sizeof kGuidTail) != 0) {
+            return CutFault::NotPcm;
+        }
+        if (le16(payload.data() + 18) > fmt.bitsPerSample) {
+            return CutFault::Inconsistent;
+        }
+    }
+    if (kind != kFormatPcm && kind != kFormatFloat) {
+        return CutFault::NotPcm;
+    }
+    const std::uint16_t bits = fmt.bitsPerSample;
+    const bool container = kind == kFormatFloat
+                               ? bits == 32 || bits == 64
+                               : bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
+    if (!container) {
+        return CutFault::NotBits8or16;
+    }
+    if (fmt.channels == 0 || fmt.blockAlign != frameBytes(fmt.bitsPerSample, fmt.channels)) {
+        return CutFault::Inconsistent;
+    }
+    // Seconds become bytes through the declared rate, which must then be the true one.
+    if (fmt.sampleRate == 0 ||
+        fmt.bytesPerSecond != static_cast<std::uint64_t>(fmt.sampleRate) * fmt.blockAlign) {
+        return CutFault::ByteRate;
+    }
+    return CutFault::None;
+}
+
+int wavHeaderRead(const char* path, WavInfo& info, File& input) {
+    return headerRead(path, WavRules::Tool, info, input);
+}
+
+int wavTakeRead(const char* path, WavInfo& info, File& input) {
+    return headerRead(path, WavRules::Take, info, input);
+}
+
+int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules rules) {
     msgPathLine(path);
 
     std::array<unsigned char, kRiffHeaderSize> rb{};
@@ -193,14 +373,24 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
         msgNoWave();
         return -1;
     }
-    if (!fourCcIs(riff.riffId, "RIFF")) {
+    Container c;
+    c.rules = rules;
+    c.rf64 =
+        rules == WavRules::Take && (fourCcIs(riff.riffId, "RF64") || fourCcIs(riff.riffId, "BW64"));
+    if (!fourCcIs(riff.riffId, "RIFF") && !c.rf64) {
         info.fault = CutFault::NotWav;
         msgNotRiff();
         return -1;
     }
+    if (rules == WavRules::Take) {
+        c.fileSize = fileSize(in);
+    }
+    if (c.rf64 && ds64Read(in, &c, info) != 0) {
+        return -1;
+    }
 
     Met met;
-    if (chunksRead(in, info, &met) != 0) {
+    if (chunksRead(in, c, info, &met) != 0) {
         return -1;
     }
     if (!met.fmt) {
@@ -211,6 +401,18 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info) {
     if (!met.data) {
         info.fault = CutFault::NoData;
         msgNoDataChunk();
+        return -1;
+    }
+    if (rules == WavRules::Tool) {
+        return 0;
+    }
+    // Data up to the end of the file ends in whole frames.
+    if (met.dataToEnd) {
+        info.dataLength -= info.dataLength % frameBytes(info);
+    }
+    // Every second of a take is numbered in 32 bits; a rate that gives more is no recording.
+    if (info.dataLength / info.bytesPerSecond > static_cast<std::uint64_t>(INT32_MAX)) {
+        info.fault = CutFault::ByteRate;
         return -1;
     }
     return 0;

@@ -23,6 +23,7 @@ enum class CutFault {
     NotPcm,
     NotBits8or16,
     ByteRate,
+    Inconsistent,  // fields that contradict one another (a take read by the drop program)
     PieceLength,   // the piece length refused
     PieceOpen,     // a piece cannot be created
     CopyFailed,    // a piece's header or data did not reach it whole
@@ -32,8 +33,9 @@ enum class CutFault {
 struct WavInfo {
     std::uint32_t sampleRate = 0;
     std::uint16_t bitsPerSample = 0;
-    // The input's "data" payload size; from the start of splitting, the current piece's.
-    std::uint32_t dataLength = 0;
+    // The input's "data" payload size; from the start of splitting, the current piece's. An
+    // RF64 take's data passes 4 GiB; a piece's never does.
+    std::uint64_t dataLength = 0;
     std::uint16_t channels = 0;
     // The declared rate: it, not sampleRate x blockAlign, turns seconds into bytes.
     std::uint32_t bytesPerSecond = 0;
@@ -46,8 +48,13 @@ struct WavInfo {
     // not have been written since.
     FileId inputId;
     FileVersion inputVersion;
-    // The format tag of the last "fmt " read, accepted or not, for the fault's explanation.
+    // The format tag of the last "fmt " read, accepted or not, for the fault's explanation;
+    // an extensible format's is its subformat's, where that is PCM or float.
     std::uint16_t formatTag = 0;
+    // The "fmt " payload that pieces carry, followed by a "fact" chunk, in place of the
+    // canonical 16 bytes: a take of a format other than tag 1 (float, extensible). Empty for
+    // every input the tool cuts.
+    std::vector<unsigned char> pieceFmt;
 
     // A caller that cuts many files sets these; the tool leaves them as they are.
     // Other files that no piece may be, as it may not be the input.

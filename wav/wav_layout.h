@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "wav/wav_info.h"
 
@@ -60,3 +61,14 @@ WavFmt wavFmtDecode(const unsigned char* b);
 
 // The canonical 44-byte header of a piece holding `info.dataLength` sample bytes.
 std::array<unsigned char, kWavHeaderSize> wavHeaderEncode(const WavInfo& info);
+
+// The header of a piece holding `info.dataLength` sample bytes: the canonical 44 bytes, or,
+// where `info.pieceFmt` is set, "fmt " with those bytes, "fact" with the piece's frame count,
+// then "data".
+std::vector<unsigned char> wavPieceHeaderEncode(const WavInfo& info);
+
+// The size of that header.
+std::size_t wavPieceHeaderSize(const WavInfo& info);
+
+// The most sample bytes a piece may hold for its RIFF size to fit 32 bits.
+std::uint64_t wavPieceDataMost(const WavInfo& info);
