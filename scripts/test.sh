@@ -10,6 +10,9 @@ ensure_build_tools
 ensure_packages libgtest-dev
 # The manual check renders the pages as man does.
 ensure_tool groff groff-base
+# Readers of our own choosing for the drop program's pieces.
+ensure_tool soxi sox
+ensure_tool sndfile-info sndfile-programs
 
 sanitize=${WAVSLICE_SANITIZE:-OFF}
 suffix=

@@ -14,6 +14,7 @@
 #include "platform/path.h"
 #include "split/splitter.h"
 #include "support.h"
+#include "takes.h"
 #include "texts.h"
 #include "tool_run.h"
 
@@ -409,6 +410,116 @@ TEST(DropInFolder, FolderIsWhatComesBeforeTheName) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(pathFolder(r.path), r.folder) << r.path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --- Every kind of take ----------------------------------------------------------------------
+
+class TakeCut : public testing::TestWithParam<TakeKind> {};
+
+// Each take the drop program cuts gives its pieces, each the input's bytes behind a header of
+// its format; each it refuses leaves nothing and says why in its block.
+TEST_P(TakeCut, PiecesAreTheInputsBytesBehindAHeaderOfTheirFormat) {
+    const TakeKind& k = GetParam();
+    TempDir dir;
+    writeFile(dir / "take.wav", k.file);
+    DropOutcome outcome;
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    EXPECT_EQ(readFile(dir / "take.wav"), k.file);
+    if (k.fault != CutFault::None) {
+        EXPECT_EQ(outcome.why, DropWhy::Refused);
+        EXPECT_EQ(outcome.fault, k.fault);
+        EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+        const Captured reason = captureOutput([&outcome] {
+            dropExplain(outcome);
+            return 0;
+        });
+        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), reason.out.size() + 1)),
+                  "\n" + reason.out);
+        return;
+    }
+    ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
+    const auto pieces = takePieces(k, 10, "take");
+    ASSERT_EQ(pieces.size(), 3u);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : pieces) {
+        names.push_back(name);
+        EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
+    }
+    EXPECT_EQ(listDir(dir / "take"), names);
+    const Bytes toEnd = expected::msgDataToEnd(k.file.size() - k.dataAt);
+    EXPECT_EQ(c.out.find(toEnd) != Bytes::npos, k.toEnd);
+}
+
+// The tool keeps its own rules for every one of them.
+TEST_P(TakeCut, TheToolRefusesOrCutsAsItAlwaysHas) {
+    const TakeKind& k = GetParam();
+    TempDir dir;
+    writeFile(dir / "take.wav", k.file);
+    const ToolRun r = runTool(dir.path(), {"take.wav", "10"});
+    EXPECT_EQ(r.status, k.toolStatus);
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), k.toolErrEnd.size())),
+              k.toolErrEnd);
+    if (k.name == "ToolsOwn") {
+        for (const auto& [name, bytes] : takePieces(k, 10, "take")) {
+            EXPECT_EQ(readFile(dir / name), bytes) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TakeCut, testing::ValuesIn(takeKinds()), caseName);
+
+// An RF64 take past 4 GiB (a sparse file: marks in holes), cut at 3 hours: each piece holds the
+// bytes of its place, the one across 4 GiB too. At 7 hours its one piece would not fit a
+// 32-bit RIFF: refused before anything is written, with the longest length that fits.
+TEST(TakeCutLarge, RF64PastFourGiB) {
+    constexpr std::uint32_t kPerSecond = 192000;  // 48 kHz 16-bit stereo
+    constexpr std::uint64_t kData = (1ull << 32) + 10ull * kPerSecond + 1000;
+    const Fmt f{1, 2, 48000, kPerSecond, 4, 16};
+    const Bytes head = "RF64" + le32s(0xFFFFFFFFu) + "WAVE" + chunkHeader("ds64", 28) +
+                       le32s(0xFFFFFFFFu) + le32s(0) + le32s(static_cast<std::uint32_t>(kData)) +
+                       le32s(static_cast<std::uint32_t>(kData >> 32)) + Bytes(12, '\0') +
+                       chunk("fmt ", fmtPayload(f)) + chunkHeader("data", 0xFFFFFFFFu);
+    const std::uint64_t at = head.size();
+    constexpr std::uint64_t kPiece = 10800ull * kPerSecond;
+    const std::vector<std::uint64_t> marks{
+        0, kPiece - 8, kPiece, (1ull << 32) - 4, 2 * kPiece, 22379ull * kPerSecond - 8};
+    std::vector<Region> regions{{0, head}};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        regions.push_back({at + marks[i], samples(8, static_cast<std::uint32_t>(i + 1))});
+    }
+    regions.push_back({at + kData - 1, Bytes(1, '\x7F')});
+    TempDir dir;
+    if (!writeSparse(dir / "take.wav", regions)) {
+        GTEST_SKIP() << "this file system does not make sparse files";
+    }
+
+    DropOutcome outcome;
+    cutTake(dir / "take.wav", 7 * 3600, &outcome);
+    EXPECT_EQ(outcome.why, DropWhy::PieceTooLarge);
+    EXPECT_EQ(outcome.longestSeconds, 22369);  // (4 GiB - 1 - 36) / 192000
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+
+    const Captured c = cutTake(dir / "take.wav", 3 * 3600, &outcome);
+    ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
+    EXPECT_EQ(listDir(dir / "take"),
+              (std::vector<std::string>{"take000.wav", "take001.wav", "take002.wav"}));
+    const std::uint64_t lengths[] = {kPiece, kPiece, 779ull * kPerSecond};
+    for (std::size_t p = 0; p < 3; ++p) {
+        const std::string piece = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        EXPECT_EQ(fs::file_size(piece), 44 + lengths[p]) << piece;
+        EXPECT_EQ(readFileAt(piece, 0, 44), pieceHeader(f, static_cast<std::uint32_t>(lengths[p])));
+    }
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const std::uint64_t p = marks[i] / kPiece;
+        const std::string piece = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        EXPECT_EQ(readFileAt(piece, 44 + marks[i] - p * kPiece, 8),
+                  samples(8, static_cast<std::uint32_t>(i + 1)))
+            << "mark " << i;
     }
 }
 

@@ -176,28 +176,6 @@ TEST(ToolFifo, AsAPieceIsRefusedAtOnce) {
 
 // --- Positions past 2 GiB ----------------------------------------------------------------------
 
-struct Region {
-    std::uint64_t offset;
-    Bytes bytes;
-};
-
-// Writes only `regions`; the gaps are holes. False where the file system cannot make them.
-bool writeSparse(const std::string& path, const std::vector<Region>& regions) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    for (const Region& r : regions) {
-        if (fseeko(f, static_cast<off_t>(r.offset), SEEK_SET) != 0 ||
-            std::fwrite(r.bytes.data(), 1, r.bytes.size(), f) != r.bytes.size()) {
-            std::fclose(f);
-            return false;
-        }
-    }
-    struct stat st {};
-    return std::fclose(f) == 0 && stat(path.c_str(), &st) == 0 && st.st_blocks * 512 < (1 << 24);
-}
-
 // The data starts below 2 GiB and ends above it, the chunks after it lie past 3 GiB, and the
 // last one claims to reach past 4 GiB: listed, not wrapped. Positions must go through 64-bit
 // calls everywhere, the Windows C runtime's included, whose `long` is 32 bits. Most of the

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,37 @@ Bytes pieceHeader(const Fmt& f, std::uint32_t dataLength) {
     return "RIFF" + le32s(riffSize) + "WAVE" + "fmt " + le32s(16) + le16s(1) + le16s(f.channels) +
            le32s(f.sampleRate) + le32s(frame * f.sampleRate) + le16s(frame) +
            le16s(f.bitsPerSample) + "data" + le32s(dataLength);
+}
+
+bool writeSparse(const std::string& path, const std::vector<Region>& regions) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    for (const Region& r : regions) {
+        if (fseeko(f, static_cast<off_t>(r.offset), SEEK_SET) != 0 ||
+            std::fwrite(r.bytes.data(), 1, r.bytes.size(), f) != r.bytes.size()) {
+            std::fclose(f);
+            return false;
+        }
+    }
+    struct stat st {};
+    return std::fclose(f) == 0 && stat(path.c_str(), &st) == 0 && st.st_blocks * 512 < (1 << 24);
+}
+
+Bytes readFileAt(const std::string& path, std::uint64_t offset, std::size_t length) {
+    Bytes bytes(length, '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return Bytes();
+    }
+    std::size_t got = 0;
+    if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0) {
+        got = std::fread(bytes.data(), 1, length, f);
+    }
+    std::fclose(f);
+    bytes.resize(got);
+    return bytes;
 }
 
 TempDir::TempDir() {

@@ -84,6 +84,16 @@ private:
 };
 
 void writeFile(const std::string& path, const Bytes& bytes);
+
+struct Region {
+    std::uint64_t offset;
+    Bytes bytes;
+};
+
+// Writes only `regions`; the gaps are holes. False where the file system cannot make them.
+bool writeSparse(const std::string& path, const std::vector<Region>& regions);
+// `length` bytes of the file at `path` from `offset`, fewer where it ends.
+Bytes readFileAt(const std::string& path, std::uint64_t offset, std::size_t length);
 // An anonymous temporary file holding `bytes`, read from its start; null when none can be made.
 File tempFileWith(const Bytes& bytes);
 // What `f` holds, read from its start.

@@ -128,12 +128,10 @@ Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint64_t size) {
     return seek64(in, end) == 0 ? Walk::Next : Walk::End;
 }
 
-// What the walk met: a "fmt " and a "data" chunk, and whether the data runs to the end of the
-// file.
+// What the walk met: a "fmt " and a "data" chunk.
 struct Met {
     bool fmt = false;
     bool data = false;
-    bool dataToEnd = false;
 };
 
 // What the container says beyond its chunks.
@@ -193,8 +191,9 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
                 if (taken < 0) {
                     const std::int64_t toEnd = c.fileSize > payload ? c.fileSize - payload : 0;
                     msgDataToEnd(static_cast<std::uint64_t>(toEnd));
+                    // Cut in whole seconds, which are whole frames, the data ends in whole
+                    // frames whatever the last one holds.
                     info.dataLength = static_cast<std::uint64_t>(toEnd);
-                    met->dataToEnd = true;
                     return 0;
                 }
                 break;
@@ -405,10 +404,6 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
     }
     if (rules == WavRules::Tool) {
         return 0;
-    }
-    // Data up to the end of the file ends in whole frames.
-    if (met.dataToEnd) {
-        info.dataLength -= info.dataLength % frameBytes(info);
     }
     // Every second of a take is numbered in 32 bits; a rate that gives more is no recording.
     if (info.dataLength / info.bytesPerSecond > static_cast<std::uint64_t>(INT32_MAX)) {
