@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/drop.h"
+#include "capture.h"
 #include "support.h"
+#include "takes.h"
 #include "texts.h"
 #include "tool_run.h"
 #include "wine_support.h"
@@ -18,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Fmt kMono{1, 1, 8, 16, 2, 16};
-constexpr Fmt kStereo24{1, 2, 8, 48, 6, 24};
+constexpr Fmt kMp3{0x55, 2, 8, 16, 1, 0};
+constexpr Fmt kFloat16{3, 2, 8, 32, 4, 16};
 
 std::string dropExe() {
     return (fs::path(environment("WAVSLICE_WINDOWS_EXE")).parent_path() / "wavslice-drop.exe")
@@ -297,25 +300,21 @@ TEST(WindowsDrop, AsksUntilALengthIsGiven) {
     }
 }
 
-// The summary says, for each file not cut, why and what to do, and names the piece that a
-// failure left incomplete; a take that gives no piece is not counted as cut. The status is 0
-// only when every file gave its pieces.
+// The summary says, for each file not cut, why and what to do; a take that gives no piece is
+// not counted as cut. The status is 0 only when every file gave its pieces.
 TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
     TempDir dir;
     fs::create_directory(dir / "empty");
-    Bytes half = simpleWav(kStereo16, samples(kTakeTenSeconds));
-    half.replace(kSimpleWavDataAt - 4, 4, le32s(3 * kTakeTenSeconds));  // says 30 s, holds 10
     const Files files{
         {"good.wav", simpleWav(kStereo16, takeData())},
         {"song.wav", "ID3\x04 an MP3 file named .wav"},
-        {"mono.wav", simpleWav(kMono, takeData())},
-        {"24bit.wav", simpleWav(kStereo24, samples(96))},
+        {"mp3.wav", simpleWav(kMp3, takeData())},
+        {"float16.wav", simpleWav(kFloat16, takeData())},
         {"zero.wav", simpleWav(kStereo16, "")},
-        {"half.wav", half},
     };
     std::vector<std::string> args;
     for (const char* name :
-         {"good.wav", "song.wav", "mono.wav", "24bit.wav", "empty", "zero.wav", "half.wav"}) {
+         {"good.wav", "song.wav", "mp3.wav", "float16.wav", "empty", "zero.wav"}) {
         if (files.count(name) != 0) {
             writeFile(dir / name, files.at(name));
         }
@@ -324,35 +323,87 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
 
     const ToolRun r = runDrop(dir.path(), args, "10\n");
 
-    const std::string folder = windowsPath(dir.path());
     const Bytes summary = dropSummary(
-        7,
+        6,
         {{args[1],
           expected::dropWhy("WAV ファイルではありません (MP3 などは WAV に変換してください)。"),
           ""},
-         {args[2], expected::dropWhy("モノラルのファイルです。ステレオに変換してください。"), ""},
-         {args[3], expected::dropWhy("24ビットのファイルです。16ビットに変換してください。"), ""},
+         {args[2],
+          expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
+          ""},
+         {args[3],
+          expected::dropWhy(
+              "16ビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。"),
+          ""},
          {args[4], expected::dropWhy("WAV ファイルがありません。"), ""},
          {args[5],
           expected::dropWhy(
               "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
-          ""},
-         {args[6],
-          expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。"),
-          folder + "\\half\\half001.wav"}});
+          ""}});
     ASSERT_GE(r.out.size(), crlf(summary).size());
     EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
     EXPECT_EQ(r.status, 255);
-    // The pieces before the failure are whole; the one it stopped in holds its header only.
-    EXPECT_EQ(readFile(dir / "half/half000.wav"),
-              pieceHeader(kStereo16, kTakeTenSeconds) + samples(kTakeTenSeconds));
-    EXPECT_EQ(readFile(dir / "half/half001.wav"), pieceHeader(kStereo16, kTakeTenSeconds));
-    // Only the takes that gave a piece got a folder.
+    // Only the take that gave a piece got a folder.
     EXPECT_EQ(listDir(dir.path()),
-              (std::vector<std::string>{"24bit.wav", "empty", "good", "good.wav", "half",
-                                        "half.wav", "mono.wav", "song.wav", "zero.wav"}));
+              (std::vector<std::string>{"empty", "float16.wav", "good", "good.wav", "mp3.wav",
+                                        "song.wav", "zero.wav"}));
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(readFile(dir / name), bytes) << name;
+    }
+}
+
+// A take of every kind, dropped at once: each that the Linux program cuts gets the same pieces,
+// byte for byte, and each that it refuses is refused for the same reason.
+TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
+    TempDir dir;
+    TempDir linux;
+    const std::vector<TakeKind> kinds = takeKinds();
+    std::vector<std::string> args;
+    for (const TakeKind& kind : kinds) {
+        writeFile(dir / (kind.name + ".wav"), kind.file);
+        writeFile(linux / (kind.name + ".wav"), kind.file);
+        args.push_back(windowsPath(dir / (kind.name + ".wav")));
+    }
+
+    const ToolRun r = runDrop(dir.path(), args, "10\n");
+
+    std::vector<std::pair<std::string, DropOutcome>> notCut;
+    inDirectory(linux.path(), [&] {
+        captureOutput([&] {
+            for (const TakeKind& kind : kinds) {
+                const DropOutcome outcome = dropCutTake(linux / (kind.name + ".wav"), 10, {});
+                changeDirectory(linux.path());
+                if (outcome.why != DropWhy::Cut) {
+                    notCut.emplace_back(kind.name, outcome);
+                }
+            }
+            return 0;
+        });
+    });
+    std::vector<NotCut> reasons;
+    for (const auto& [name, outcome] : notCut) {
+        const Captured why = captureOutput([&outcome] {
+            dropExplain(outcome);
+            return 0;
+        });
+        reasons.push_back({windowsPath(dir / (name + ".wav")), why.out, ""});
+    }
+    const Bytes summary = dropSummary(static_cast<int>(kinds.size()), reasons);
+    ASSERT_GE(r.out.size(), crlf(summary).size());
+    EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
+    EXPECT_EQ(listDir(dir.path()), listDir(linux.path()));
+    for (const TakeKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(readFile(dir / (kind.name + ".wav")), kind.file);
+        if (kind.fault == CutFault::None) {
+            const std::vector<std::string> pieces = listDir(linux / kind.name);
+            EXPECT_EQ(listDir(dir / kind.name), pieces);
+            for (const std::string& piece : pieces) {
+                EXPECT_EQ(readFile(dir / (kind.name + "/" + piece)),
+                          readFile(linux / (kind.name + "/" + piece)))
+                    << piece;
+            }
+        }
     }
 }
 
