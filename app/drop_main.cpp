@@ -45,8 +45,7 @@ bool askSeconds(bool console, std::int32_t* seconds) {
 
 // Keeps the window open until the user has read it.
 void waitForKey() {
-    msgDropPressAKey();
-    consoleWaitForKey();
+    consoleWaitForKey(msgDropPressAKey);
     msgLineEnd();
 }
 

@@ -150,9 +150,11 @@ bool consoleReadLine(std::string* line) {
     return streamReadLine(line);
 }
 
-void consoleWaitForKey() {
+void consoleWaitForKey(void (*prompt)()) {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(in);
+    // cppcheck-suppress unreachableCode ; cppcheck's windows library says the flush never returns
+    prompt();
     for (;;) {
         INPUT_RECORD record;
         DWORD read = 0;
@@ -209,17 +211,19 @@ bool consoleReadLine(std::string* line) {
     return streamReadLine(line);
 }
 
-void consoleWaitForKey() {
+void consoleWaitForKey(void (*prompt)()) {
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        prompt();
         return;
     }
+    // One key, as it is typed, and not shown.
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    prompt();
     char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }

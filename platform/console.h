@@ -22,9 +22,9 @@ bool consoleIs(std::FILE* stream);
 // end; false at the end of input (Ctrl+Z on Windows, Ctrl+D on a terminal, a console gone).
 bool consoleReadLine(std::string* line);
 
-// Waits for one key typed on standard input, which is a console or a terminal; keys typed
-// before the call do not count.
-void consoleWaitForKey();
+// Prints what `prompt` prints and waits for one key typed on standard input, which is a
+// console or a terminal; keys typed before the prompt do not count.
+void consoleWaitForKey(void (*prompt)());
 
 // Whether this program is the only one on its console, as when Explorer started it: the
 // window closes as soon as it ends. A program started from a prompt shares its console.

@@ -10,9 +10,12 @@ ensure_build_tools
 ensure_packages libgtest-dev
 # The manual check renders the pages as man does.
 ensure_tool groff groff-base
-# Readers of our own choosing for the drop program's pieces.
+# Readers of our own choosing for the drop program's pieces, and the terminal its tests
+# type on (tests/screen.py, with Debian's Python and its pyte).
 ensure_tool soxi sox
 ensure_tool sndfile-info sndfile-programs
+ensure_packages python3-pyte
+export WAVSLICE_PYTHON=$debian_python
 
 sanitize=${WAVSLICE_SANITIZE:-OFF}
 suffix=

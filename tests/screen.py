@@ -4,13 +4,16 @@ command has ended: its rows without trailing spaces, down to the last one that h
 anything. Exits with the command's status (128 + N for a signal N).
 
 usage: screen.py [--size COLUMNSxROWS] [--out-pipe FILE | --err-pipe FILE]
-                 [--type SHOWN KEYS | --run SHOWN SHELL_COMMAND]... COMMAND [ARG...]
+                 [--type SHOWN KEYS | --type-line SHOWN KEYS | --run SHOWN SHELL_COMMAND]...
+                 COMMAND [ARG...]
 
 With --out-pipe (--err-pipe), the command's standard output (error) is a pipe instead of
 the terminal, and what comes through it is written to FILE. Each --type waits until the
 screen shows SHOWN and the command reads the terminal, then types KEYS (UTF-8; \r for
 Enter), in the order given. A --run among them runs SHELL_COMMAND with /bin/sh at that
-point instead, and waits for it: something done while the command waits for a key.
+point instead, and waits for it: something done while the command waits for a key. A
+--type-line types as soon as SHOWN shows, for a command that reads whole lines from the
+terminal in its line mode, which keeps what is typed early.
 
 The terminal is 200 columns by 50 rows unless --size says otherwise, and renders with pyte
 (Debian: python3-pyte).
@@ -35,12 +38,12 @@ def type_what_is_asked(terminal, screen, typing):
     input, and keys typed before that are lost."""
     while typing and typing[0][0] in "\n".join(screen.display):
         try:
-            reading = not termios.tcgetattr(terminal)[3] & termios.ECHO
+            reading = typing[0][3] or not termios.tcgetattr(terminal)[3] & termios.ECHO
         except termios.error:  # the terminal once its last user has closed it
             return
         if not reading:
             return
-        _, keys, command = typing.pop(0)
+        _, keys, command, _ = typing.pop(0)
         if command is not None:
             subprocess.run(command, shell=True, check=False, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -60,11 +63,12 @@ def main():
         piped_path = args[1]
         args = args[2:]
     typing = []
-    while args and args[0] in ("--type", "--run") and len(args) >= 3:
-        if args[0] == "--type":
-            typing.append((args[1], args[2].replace("\\r", "\r").encode(), None))
+    while args and args[0] in ("--type", "--type-line", "--run") and len(args) >= 3:
+        if args[0] == "--run":
+            typing.append((args[1], b"", args[2], False))
         else:
-            typing.append((args[1], b"", args[2]))
+            keys = args[2].replace("\\r", "\r").encode()
+            typing.append((args[1], keys, None, args[0] == "--type-line"))
         args = args[3:]
     if not args:
         sys.exit(__doc__)

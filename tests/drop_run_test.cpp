@@ -1,0 +1,140 @@
+// The Linux drop program as a file manager or a shell starts it: paths, relative ones too, the
+// length from a pipe or typed on a terminal, and a key waited for only where the terminal
+// closes with the program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/drop.h"
+#include "capture.h"
+#include "support.h"
+#include "takes.h"
+#include "texts.h"
+#include "tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The drop program, under the emulator of a cross build.
+std::vector<std::string> dropCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    std::string part;
+    for (const char c : std::string(WAVSLICE_DROP)) {
+        if (c == ';') {
+            command.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    command.push_back(part);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+const TakeKind& kind(const std::string& name) {
+    static const std::vector<TakeKind> kinds = takeKinds();
+    for (const TakeKind& k : kinds) {
+        if (k.name == name) {
+            return k;
+        }
+    }
+    throw std::runtime_error("no take kind " + name);
+}
+
+// Takes named by paths relative to a third folder, and a dropped folder: each is found from
+// where the program started, cut into a folder beside it, and listed by its full path.
+TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
+    TempDir dir;
+    for (const char* folder : {"start", "a", "b", "c"}) {
+        fs::create_directory(dir / folder);
+    }
+    writeFile(dir / "a/take.wav", kind("Mono24").file);
+    writeFile(dir / "b/other.wav", kind("RF64").file);
+    writeFile(dir / "c/rec.wav", kind("DataSizeAllOnes").file);
+
+    const auto input = withInput("10\n");
+    const ToolRun r = runProgram(
+        dir / "start", dropCommand({"../a/take.wav", "../b/other.wav", "../c"}), false, [input] {
+            input();
+            endIfItWaits();
+        });
+
+    EXPECT_EQ(r.status, 0) << r.out;
+    const Bytes listed = expected::msgDropFileCount(3) +
+                         expected::msgDropListedFile(dir / "start/../a/take.wav") +
+                         expected::msgDropListedFile(dir / "start/../b/other.wav") +
+                         expected::msgDropListedFolder(dir / "start/../c", 1);
+    EXPECT_NE(r.out.find(listed), Bytes::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(3, {}).size())),
+              dropSummary(3, {}));
+    const std::pair<const char*, const char*> cuts[] = {
+        {"a/take", "Mono24"}, {"b/other", "RF64"}, {"c/rec", "DataSizeAllOnes"}};
+    for (const auto& [folder, name] : cuts) {
+        const std::string base = fs::path(folder).filename().string();
+        std::vector<std::string> names;
+        for (const auto& [piece, bytes] : takePieces(kind(name), 10, base)) {
+            names.push_back(piece);
+            EXPECT_EQ(readFile(dir / (std::string(folder) + "/" + piece)), bytes) << piece;
+        }
+        EXPECT_EQ(listDir(dir / folder), names);
+    }
+    EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
+}
+
+// On a terminal the question is answered as typed; started by a desktop entry
+// (--wait-for-key), the terminal stays until a key is pressed, and from a shell it does not.
+TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
+#ifdef WAVSLICE_CP932
+    GTEST_SKIP() << "the terminal shows UTF-8; this build writes code page 932";
+#endif
+    // tests/screen.py is the terminal; it needs pyte, which Debian's Python has from apt.
+    const char* python = std::getenv("WAVSLICE_PYTHON");
+    if (python == nullptr) {
+        GTEST_SKIP() << "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+    }
+    const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
+    struct Row {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> args;
+        bool waits;
+    };
+    const Row rows[] = {
+        {"FromADesktopEntry",
+         {"--type-line", "長さ:", "１０分\\r", "--type", pressAKey, " "},
+         {"--wait-for-key", "take.wav"},
+         true},
+        {"FromAShell", {"--type-line", "長さ:", "１０分\\r"}, {"take.wav"}, false},
+        {"WithoutFiles", {"--type", pressAKey, " "}, {"--wait-for-key"}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        writeFile(dir / "take.wav", kind("Mono16").file);
+        std::vector<std::string> command{python, WAVSLICE_SCREEN};
+        command.insert(command.end(), row.steps.begin(), row.steps.end());
+        const std::vector<std::string> drop = dropCommand(row.args);
+        command.insert(command.end(), drop.begin(), drop.end());
+        const ToolRun r = runProgram(dir.path(), command, false, [] {
+            setenv("LANG", "C.UTF-8", 1);
+            endIfItWaits();
+        });
+        const std::string screen = utf8FromT(r.out);
+        EXPECT_EQ(screen.find(pressAKey) != std::string::npos, row.waits) << screen;
+        if (row.args.back() == "take.wav") {
+            EXPECT_EQ(r.status, 0) << screen;
+            EXPECT_NE(screen.find("長さ: １０分\n"), std::string::npos) << screen;
+            EXPECT_EQ(listDir(dir / "take"), (std::vector<std::string>{"take000.wav"}));
+        } else {
+            EXPECT_NE(screen.find("WAV ファイルを指定してください。"), std::string::npos) << screen;
+        }
+    }
+}
+
+}  // namespace
