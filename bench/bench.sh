@@ -9,9 +9,10 @@
 #
 # usage: bench/bench.sh [SIZE_MIB] [PIECE_SECONDS]      (defaults 256 and 10)
 #   ROUNDS=N sets the number of rounds (default 9).
-#   RF64=1 adds the RF64 take, RF64_MIB=N sets its size (default 5120). It needs twice its
-#   size on disk (the take, kept, and one cut of it) and adds minutes to the run, so the
-#   default run leaves it out.
+#   RF64=1 adds the RF64 take, RF64_MIB=N sets its size (default 5120). The take stays in
+#   the cache, and a run needs up to twice its size more (one cut, and the last cut's blocks
+#   until the file system frees them). It adds a minute or two, more the first time, while
+#   the take is written, so the default run leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
