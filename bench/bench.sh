@@ -4,23 +4,32 @@
 # so without the cost of starting a program, which "start" shows) and, where installed, sox
 # and ffmpeg doing the same cut. Prints the median time and peak
 # memory of each tool and the median ratios of wavslice to each.
+# With RF64=1 it goes on to time wavslice-drop cutting a 5 GiB RF64 take (24-bit stereo,
+# 48 kHz) against the floor for the same pieces, the same way.
 #
 # usage: bench/bench.sh [SIZE_MIB] [PIECE_SECONDS]      (defaults 256 and 10)
 #   ROUNDS=N sets the number of rounds (default 9).
+#   RF64=1 adds the RF64 take, RF64_MIB=N sets its size (default 5120). The take stays in
+#   the cache, and a run needs up to twice its size more (one cut, and the last cut's blocks
+#   until the file system frees them). It adds a minute or two, more the first time, while
+#   the take is written, so the default run leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 size_mib=${1:-256}
 piece=${2:-10}
 rounds=${ROUNDS:-9}
+rf64=${RF64:-0}
+rf64_mib=${RF64_MIB:-5120}
 
 source scripts/deps.sh
 ensure_build_tools
 ensure_tool /usr/bin/time time
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --target wavslice -j"$(nproc)" >/dev/null
+cmake --build build-bench --target wavslice wavslice-drop -j"$(nproc)" >/dev/null
 tool=$root/build-bench/wavslice
+drop=$root/build-bench/wavslice-drop
 
 # The input is made once and kept; the runs go beside it, on the same file system.
 cache=${TMPDIR:-/tmp}/wavslice-bench
@@ -39,6 +48,8 @@ run() {
     local rss=(/usr/bin/time -f %M -o "$work/rss")
     case $1 in
     wavslice) "${rss[@]}" "$tool" "$input" "$piece" ;;
+    # It asks for the length, and cuts into a folder beside the take: here, by link_input.
+    drop) "${rss[@]}" "$drop" "$PWD/${input##*/}" <<<"$piece" ;;
     copy) "${rss[@]}" cat "$input" >copy.wav ;;
     start) "${rss[@]}" true ;;
     floor) python3 "$root/bench/bench_input.py" floor "$input" "$piece" >"$work/floor" ;;
@@ -48,6 +59,12 @@ run() {
             -segment_time "$piece" -c copy piece%03d.wav
         ;;
     esac
+}
+
+# A link to the input in the current directory, where the drop program then makes the
+# pieces' folder, so that it goes with the run's directory.
+link_input() {
+    ln "$input" . 2>/dev/null || ln -s "$input" .
 }
 
 tools=(wavslice copy floor start)
@@ -67,6 +84,9 @@ timed() {
     local name=$1 dir start end
     dir=$(mktemp -d "$work/run.XXXXXX")
     cd "$dir"
+    if [ "$name" = drop ]; then
+        link_input
+    fi
     start=$(date +%s%N)
     run "$name" >/dev/null 2>&1
     end=$(date +%s%N)
@@ -80,16 +100,20 @@ timed() {
     fi
 }
 
-echo "timing ${rounds} rounds: $size_mib MiB, $piece s pieces, $(nproc) cores, ${tools[*]}"
-for ((r = 0; r < rounds; r++)); do
-    # Each round starts with a different tool, so no tool always follows the same one.
-    for ((i = 0; i < ${#tools[@]}; i++)); do
-        timed "${tools[$(((r + i) % ${#tools[@]}))]}"
+all_rounds() {
+    for ((r = 0; r < rounds; r++)); do
+        # Each round starts with a different tool, so no tool always follows the same one.
+        for ((i = 0; i < ${#tools[@]}; i++)); do
+            timed "${tools[$(((r + i) % ${#tools[@]}))]}"
+        done
     done
-done
+}
 
-python3 - "$results" "$rounds" <<'PY'
+# summary SUBJECT : each tool's figures in the results, and the ratios of SUBJECT to the others.
+summary() {
+    python3 - "$results" "$1" <<'PY'
 import collections, statistics, sys
+subject = sys.argv[2]
 rows = [line.split("\t") for line in open(sys.argv[1]).read().split("\n") if line]
 times, rss = collections.defaultdict(list), collections.defaultdict(list)
 for name, ns, kib in rows:
@@ -102,7 +126,40 @@ for name in times:
           + (f"{max(rss[name]) / 1024:7.1f} MiB" if rss[name] else f"{'-':>10}"))
 # Ratios per round, then their median: a slow moment of the machine hits one round only.
 # "start" is what starting a program costs here; every timed figure but the floor holds it.
-for other in [n for n in times if n not in ("wavslice", "start")]:
-    ratios = [a / b for a, b in zip(times["wavslice"], times[other])]
-    print(f"wavslice/{other}: {statistics.median(ratios):.2f}")
+for other in [n for n in times if n not in (subject, "start")]:
+    ratios = [a / b for a, b in zip(times[subject], times[other])]
+    print(f"{subject}/{other}: {statistics.median(ratios):.2f}")
 PY
+}
+
+echo "timing ${rounds} rounds: $size_mib MiB, $piece s pieces, $(nproc) cores, ${tools[*]}"
+all_rounds
+summary wavslice
+if [ "$rf64" != 1 ]; then
+    exit 0
+fi
+
+# The drop program on a take past 4 GiB. Random bytes, as above, rather than a sparse file:
+# they are written once, at a few hundred MB/s here, and a hole would be read as zeros that
+# no disk holds, which flatters both sides.
+input=$cache/rf64take${rf64_mib}m.wav
+if [ ! -f "$input" ]; then
+    echo "making $input"
+    python3 "$root/bench/bench_input.py" make-rf64 "$input" "$rf64_mib"
+fi
+cat "$input" >/dev/null
+base=${input##*/}
+base=${base%.wav}
+
+echo "checking the pieces of a first run of wavslice-drop"
+mkdir "$work/check"
+(cd "$work/check" && link_input && run drop >/dev/null 2>&1)
+python3 "$root/bench/bench_input.py" check "$input" "$piece" "$work/check/$base"
+rm -rf "$work/check"
+
+results=$work/rf64.tsv
+: >"$results"
+tools=(drop floor)
+echo "timing ${rounds} rounds: RF64 $rf64_mib MiB, $piece s pieces, $(nproc) cores, ${tools[*]}"
+all_rounds
+summary drop
