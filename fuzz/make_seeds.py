@@ -22,6 +22,14 @@ def fmt(tag=1, channels=2, rate=8, bits=16, byte_rate=None, align=None, extra=b"
                        frame if align is None else align, bits) + extra
 
 
+GUID_TAIL = bytes.fromhex("000000001000800000aa00389b71")
+
+
+def rf64(body, data_size, riff_id=b"RF64"):
+    ds64 = chunk(b"ds64", struct.pack("<QQQI", 0, data_size, 0, 0))
+    return riff_id + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + ds64 + body
+
+
 def samples(n, seed=1):
     x = (seed * 2654435761 + 12345) & 0xFFFFFFFF
     out = bytearray()
@@ -61,6 +69,15 @@ def seeds():
                                                                  size=0xFFFFFFFF)),
         "huge-other-chunk": riff(chunk(b"fmt ", fmt()) + chunk(b"data", data[:64])
                                  + chunk(b"JUNK", b"", size=0xFFFFFFF0)),
+        "rf64": rf64(chunk(b"fmt ", fmt()) + chunk(b"data", data, size=0xFFFFFFFF), len(data)),
+        "bw64-float-extensible": rf64(
+            chunk(b"fmt ", fmt(tag=0xFFFE, bits=32, extra=b"\x16\0\x20\0\3\0\0\0\3\0" + GUID_TAIL))
+            + chunk(b"data", data[:768], size=0xFFFFFFFF), 768, b"BW64"),
+        "rf64-ds64-past-end": rf64(chunk(b"fmt ", fmt()) + chunk(b"data", data, size=0xFFFFFFFF),
+                                   1 << 40),
+        "data-size-0": riff(chunk(b"fmt ", fmt(channels=1, bits=24)) + chunk(b"data", data, size=0)),
+        "float64-mono": riff(chunk(b"fmt ", fmt(tag=3, channels=1, bits=64, extra=b"\0\0"))
+                             + chunk(b"data", data[:800])),
         "rifx": riff(plain, riff_id=b"RIFX"),
         "avi": riff(plain, wave_id=b"AVI "),
         "short-riff": b"RIFF\x10\0\0\0WAV",

@@ -163,3 +163,25 @@ std::string cutAndCheck(const std::string& input) {
     }
     return failure;
 }
+
+std::string acceptedTakeCheck(std::size_t size, const WavInfo& info) {
+    const std::uint32_t frame = frameBytes(info);
+    if (frame == 0 || info.bytesPerSecond == 0 || info.bytesPerSecond % frame != 0) {
+        return "a take accepted without whole frames to a second";
+    }
+    if (info.dataOffset < 0 || static_cast<std::uint64_t>(info.dataOffset) > size ||
+        info.dataLength > size - static_cast<std::uint64_t>(info.dataOffset)) {
+        return "a take's data past the end of its file";
+    }
+    if (info.dataLength / info.bytesPerSecond > static_cast<std::uint64_t>(INT32_MAX)) {
+        return "a take of more seconds than 32 bits count";
+    }
+    WavInfo piece = info;
+    piece.dataLength = info.bytesPerSecond;
+    const std::vector<unsigned char> header = wavPieceHeaderEncode(piece);
+    if (header.size() != wavPieceHeaderSize(piece) ||
+        (!info.pieceFmt.empty() && header.size() < 12 + 8 + info.pieceFmt.size() + 12 + 8)) {
+        return "a piece header of the wrong size";
+    }
+    return std::string();
+}
