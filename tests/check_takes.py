@@ -18,8 +18,8 @@ RATE = 8
 GUID_TAIL = bytes.fromhex("000000001000800000aa00389b71")
 
 
-def fmt_chunk(tag, channels, bits, extensible_tag=None, valid=None):
-    align = channels * bits // 8
+def fmt_chunk(tag, channels, bits, extensible_tag=None, valid=None, container=None):
+    align = channels * (container or bits // 8)
     payload = struct.pack("<HHIIHH", tag, channels, RATE, RATE * align, align, bits)
     if extensible_tag is not None:
         payload += struct.pack("<HHI", 22, valid or bits, 0) + struct.pack("<H", extensible_tag)
@@ -45,6 +45,7 @@ KINDS = {
     "mono16": (1, 16, False, fmt_chunk(1, 1, 16), b"RIFF", None),
     "mono24": (1, 24, False, fmt_chunk(1, 1, 24), b"RIFF", None),
     "stereo24": (2, 24, False, fmt_chunk(1, 2, 24), b"RIFF", None),
+    "mono20in3": (1, 20, False, fmt_chunk(1, 1, 20, container=3), b"RIFF", None),
     "stereo32": (2, 32, False, fmt_chunk(1, 2, 32), b"RIFF", None),
     "six24": (6, 24, False, fmt_chunk(0xFFFE, 6, 24, 1), b"RIFF", None),
     "pcm16ext": (2, 16, False, fmt_chunk(0xFFFE, 2, 16, 1), b"RIFF", None),
@@ -74,8 +75,14 @@ def sndfile_info(path):
     return fields
 
 
-def reads(reader, path):
-    return subprocess.run([reader, path], capture_output=True).returncode == 0
+def counts(reader, path):
+    """The frames that `reader` finds in `path`, or None where it cannot read it."""
+    try:
+        if reader == "soxi":
+            return int(soxi(path, "-s"))
+        return int(sndfile_info(path).get("Frames", ""))
+    except (subprocess.CalledProcessError, ValueError):
+        return None
 
 
 def main():
@@ -86,7 +93,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         inputs = {}
         for name, (channels, bits, _, fmt, container, size) in KINDS.items():
-            frame = channels * bits // 8
+            frame = struct.unpack_from("<H", fmt, 12)[0]
             # 25 seconds and 3 frames; a take whose size was never written ends mid-frame.
             data = os.urandom(frame * (RATE * 25 + 3)) + (b"\1" if size is not None else b"")
             inputs[name] = data
@@ -98,13 +105,13 @@ def main():
 
         checked = 0
         for name, (channels, bits, is_float, fmt, _, _) in KINDS.items():
-            # A reader that cannot read a kind at all (soxi: valid bits below the container)
-            # is not asked about its pieces.
+            # A reader that does not read a kind right (soxi: valid bits below the container,
+            # 20 bits in 3 bytes) is not asked about its pieces.
             source = os.path.join(tmp, name + ".wav")
-            able = [r for r in readers if r == "wave" or reads(r, source)]
+            able = [r for r in readers if r == "wave" or counts(r, source) == RATE * 25 + 3]
             for reader in sorted(set(readers) - set(able)):
-                print(f"skipped: {reader} does not read {name}")
-            frame = channels * bits // 8
+                print(f"skipped: {reader} does not read {name} right")
+            frame = struct.unpack_from("<H", fmt, 12)[0]
             pieces = sorted(os.listdir(os.path.join(tmp, name)))
             assert pieces == [f"{name}00{i}.wav" for i in range(3)], (name, pieces)
             for i, piece in enumerate(pieces):
@@ -117,7 +124,7 @@ def main():
                 if tag == 1 or (tag == 0xFFFE and not is_float and sys.version_info >= (3, 12)):
                     with wave.open(path) as w:
                         assert (w.getnchannels(), w.getsampwidth(), w.getframerate()) == \
-                            (channels, bits // 8, RATE), (path, w.getparams())
+                            (channels, frame // channels, RATE), (path, w.getparams())
                         assert w.getnframes() == frames, (path, w.getnframes())
                         assert w.readframes(frames) == expected, path
                     checked += 1

@@ -32,6 +32,7 @@ Bytes takeSamples(const Fmt& f, std::size_t extra = 0) {
 
 struct Layout {
     Bytes riffId = "RIFF";
+    bool ds64 = true;            // RF64 and BW64: with their ds64 chunk
     std::uint64_t ds64Data = 0;  // RF64 and BW64: the ds64 chunk's data size
     bool sizeWritten = true;     // false: the data chunk's size field is `dataSize`
     std::uint32_t dataSize = 0;
@@ -41,7 +42,7 @@ struct Layout {
 // "fmt " with `fmt`, "LIST", then "data" with `data`, in the container `layout` says.
 Bytes takeFile(const Bytes& fmt, const Bytes& data, const Layout& layout, std::uint64_t* dataAt) {
     Bytes body = "WAVE";
-    if (layout.riffId != "RIFF") {
+    if (layout.riffId != "RIFF" && layout.ds64) {
         body += chunk("ds64", le64s(0xFFFFFFFFull) + le64s(layout.ds64Data) + le64s(0) + le32s(0));
     }
     body += chunk("fmt ", fmt) + chunk("LIST", "INFOISFT" + le32s(4) + "rec!");
@@ -50,8 +51,9 @@ Bytes takeFile(const Bytes& fmt, const Bytes& data, const Layout& layout, std::u
     body += chunkHeader("data", size);
     *dataAt = 8 + body.size();
     body += data + layout.after;
-    const std::uint32_t riffSize =
-        layout.riffId == "RIFF" ? static_cast<std::uint32_t>(body.size()) : 0xFFFFFFFFu;
+    const std::uint32_t riffSize = layout.riffId == "RIFF" || !layout.ds64
+                                       ? static_cast<std::uint32_t>(body.size())
+                                       : 0xFFFFFFFFu;
     return layout.riffId + le32s(riffSize) + body;
 }
 
@@ -64,7 +66,8 @@ TakeKind cut(const std::string& name, const Fmt& f, const Bytes& fmt, const Byte
     k.pieceFmt = f.formatTag == 1 ? Bytes() : fmt;
     k.file = takeFile(fmt, data, layout, &k.dataAt);
     k.dataBytes = data.size() - data.size() % f.blockAlign;
-    k.toEnd = !layout.sizeWritten || (layout.riffId != "RIFF" && layout.ds64Data > data.size());
+    k.toEnd = !layout.sizeWritten ||
+              (layout.riffId != "RIFF" && layout.ds64 && layout.ds64Data > data.size());
     k.toolStatus = toolStatus;
     k.toolErrEnd = toolErrEnd;
     return k;
@@ -168,6 +171,24 @@ std::vector<TakeKind> takeKinds() {
         kinds.push_back(cut("DataPastTheEnd", mono, fmtPayload(mono), takeSamples(mono, 1), past,
                             255, msgNotStereo(1)));
     }
+    // Samples in containers wider than their bits, as the block size says.
+    {
+        const Fmt in3{1, 1, kRate, 3 * kRate, 3, 20};
+        kinds.push_back(cut("Pcm20InThreeBytes", in3, fmtPayload(in3), takeSamples(in3), riff, 255,
+                            msgNotStereo(1)));
+        const Fmt in4{1, 2, kRate, 8 * kRate, 8, 24};
+        kinds.push_back(cut("Pcm24InFourBytes", in4, fmtPayload(in4), takeSamples(in4), riff, 255,
+                            msgNotBits8or16(24)));
+    }
+    // RF64 without its ds64 chunk: its 32-bit sizes are real ones.
+    {
+        const Fmt f = linear(1, 2, 24);
+        Layout noDs64;
+        noDs64.riffId = "RF64";
+        noDs64.ds64 = false;
+        kinds.push_back(cut("RF64WithoutDs64", f, fmtPayload(f), takeSamples(f), noDs64, 255,
+                            expected::msgNotRiff()));
+    }
     // What the tool cuts, the drop program cuts into the same pieces.
     {
         const Fmt f = linear(1, 2, 16);
@@ -199,6 +220,12 @@ std::vector<TakeKind> takeKinds() {
         const Fmt ext24 = linear(0xFFFE, 2, 24);
         kinds.push_back(refused("ValidBitsPastContainer", ext24, extensible(ext24, 32, 1),
                                 CutFault::Inconsistent, msgNotPcm("FFFE")));
+        const Fmt in2{1, 2, kRate, 4 * kRate, 4, 20};
+        kinds.push_back(refused("Bits20InTwoBytes", in2, fmtPayload(in2), CutFault::Inconsistent,
+                                msgNotBits8or16(20)));
+        const Fmt in5{1, 2, kRate, 10 * kRate, 10, 36};
+        kinds.push_back(refused("Bits36InFiveBytes", in5, fmtPayload(in5), CutFault::NotBits8or16,
+                                msgNotBits8or16(36)));
     }
     return kinds;
 }
@@ -207,7 +234,11 @@ Bytes takePiece(const TakeKind& kind, std::uint64_t start, std::uint64_t length)
     const Bytes data = kind.file.substr(kind.dataAt + start, length);
     const auto size = static_cast<std::uint32_t>(length);
     if (kind.pieceFmt.empty()) {
-        return pieceHeader(kind.fmt, size) + data;
+        // The canonical header, with the input's block size.
+        const Fmt& f = kind.fmt;
+        return "RIFF" + le32s(size + 36) + "WAVE" + "fmt " + le32s(16) + le16s(1) +
+               le16s(f.channels) + le32s(f.sampleRate) + le32s(f.sampleRate * f.blockAlign) +
+               le16s(f.blockAlign) + le16s(f.bitsPerSample) + "data" + le32s(size) + data;
     }
     const Bytes chunks =
         chunk("fmt ", kind.pieceFmt) + (kind.pieceFmt.size() % 2 != 0 ? Bytes(1, '\0') : Bytes()) +

@@ -81,6 +81,7 @@ int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& inf
     info.channels = fmt.channels;
     info.bytesPerSecond = fmt.bytesPerSecond;
     info.formatTag = fmt.formatTag;
+    info.frameSize = 0;
     info.pieceFmt.clear();
     info.fault = wavFmtFault(fmt);
     if (rules == WavRules::Tool || info.fault == CutFault::None) {
@@ -97,6 +98,7 @@ int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& inf
     if (info.fault != CutFault::None) {
         return -1;
     }
+    info.frameSize = fmt.blockAlign;
     // Tag 1 gets the canonical header, as the tool's pieces do.
     if (fmt.formatTag != kFormatPcm) {
         info.pieceFmt = std::move(payload);
@@ -218,19 +220,29 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
     return 0;
 }
 
-// Reads the ds64 chunk that must open an RF64 file, reported as any other chunk, into `*c`.
-// Returns 0, or -1 with `info.fault` set: a read error says so, a missing ds64 says nothing,
-// for the caller to explain.
+// Reads the ds64 chunk that opens an RF64 file, reported as any other chunk, into `*c`. A file
+// without one is walked as a RIFF file, its 32-bit sizes as they are. Returns 0, or -1 with
+// `info.fault` set (a read error, a ds64 too short), for the caller to explain.
 int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
     // Its RIFF size, data size and sample count, 8 bytes each; a table may follow.
     constexpr std::uint32_t kDs64Least = 24;
     std::array<unsigned char, kChunkHeaderSize + kDs64Least> b{};
-    if (std::fread(b.data(), b.size(), 1, in) != 1) {
-        info.fault = failedRead(in) != 0 ? CutFault::ReadFailed : CutFault::Damaged;
+    const bool whole = std::fread(b.data(), b.size(), 1, in) == 1;
+    if (!whole && failedRead(in) != 0) {
+        info.fault = CutFault::ReadFailed;
         return -1;
     }
     const ChunkHeader chunk = chunkHeaderDecode(b.data());
-    if (!fourCcIs(chunk.id, "ds64") || chunk.size < kDs64Least) {
+    if (!whole || !fourCcIs(chunk.id, "ds64")) {
+        c->rf64 = false;
+        std::clearerr(in);
+        if (seek64(in, kRiffHeaderSize) != 0) {
+            info.fault = CutFault::ReadFailed;
+            return -1;
+        }
+        return 0;
+    }
+    if (chunk.size < kDs64Least) {
         info.fault = CutFault::Damaged;
         return -1;
     }
@@ -331,14 +343,20 @@ CutFault wavTakeFmtFault(const WavFmt& fmt, const std::vector<unsigned char>& pa
         return CutFault::NotPcm;
     }
     const std::uint16_t bits = fmt.bitsPerSample;
-    const bool container = kind == kFormatFloat
-                               ? bits == 32 || bits == 64
-                               : bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 64;
-    if (!container) {
+    if (kind == kFormatFloat && bits != 32 && bits != 64) {
         return CutFault::NotBits8or16;
     }
-    if (fmt.channels == 0 || fmt.blockAlign != frameBytes(fmt.bitsPerSample, fmt.channels)) {
+    // Each sample sits in a container of whole bytes, the block size shared out among the
+    // channels: 20 bits in 3 bytes, 24 in 4.
+    if (fmt.channels == 0 || fmt.blockAlign == 0 || fmt.blockAlign % fmt.channels != 0) {
         return CutFault::Inconsistent;
+    }
+    const unsigned container = fmt.blockAlign / fmt.channels;
+    if (bits == 0 || bits > container * 8 || (kind == kFormatFloat && bits != container * 8)) {
+        return CutFault::Inconsistent;
+    }
+    if (container != 1 && container != 2 && container != 3 && container != 4 && container != 8) {
+        return CutFault::NotBits8or16;
     }
     // Seconds become bytes through the declared rate, which must then be the true one.
     if (fmt.sampleRate == 0 ||

@@ -51,6 +51,9 @@ struct WavInfo {
     // The format tag of the last "fmt " read, accepted or not, for the fault's explanation;
     // an extensible format's is its subformat's, where that is PCM or float.
     std::uint16_t formatTag = 0;
+    // Bytes of one frame where the bits do not say it (20 bits in 3 bytes, 24 in 4), as the
+    // input's block size says; 0 where they do, and for every input the tool cuts.
+    std::uint16_t frameSize = 0;
     // The "fmt " payload that pieces carry, followed by a "fact" chunk, in place of the
     // canonical 16 bytes: a take of a format other than tag 1 (float, extensible). Empty for
     // every input the tool cuts.
@@ -72,5 +75,5 @@ inline std::uint32_t frameBytes(std::uint16_t bitsPerSample, std::uint16_t chann
 }
 
 inline std::uint32_t frameBytes(const WavInfo& info) {
-    return frameBytes(info.bitsPerSample, info.channels);
+    return info.frameSize != 0 ? info.frameSize : frameBytes(info.bitsPerSample, info.channels);
 }
