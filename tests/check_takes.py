@@ -105,13 +105,17 @@ def main():
 
         checked = 0
         for name, (channels, bits, is_float, fmt, _, _) in KINDS.items():
-            # A reader that does not read a kind right (soxi: valid bits below the container,
-            # 20 bits in 3 bytes) is not asked about its pieces.
-            source = os.path.join(tmp, name + ".wav")
+            frame = struct.unpack_from("<H", fmt, 12)[0]
+            # A reader that does not read a format right (soxi: valid bits below the container,
+            # 20 bits in 3 bytes), as a plain RIFF file of its data, is not asked about its
+            # pieces.
+            source = os.path.join(tmp, "twins", name + ".wav")
+            os.makedirs(os.path.dirname(source), exist_ok=True)
+            with open(source, "wb") as f:
+                f.write(take(fmt, inputs[name][:frame * (RATE * 25 + 3)]))
             able = [r for r in readers if r == "wave" or counts(r, source) == RATE * 25 + 3]
             for reader in sorted(set(readers) - set(able)):
                 print(f"skipped: {reader} does not read {name} right")
-            frame = struct.unpack_from("<H", fmt, 12)[0]
             pieces = sorted(os.listdir(os.path.join(tmp, name)))
             assert pieces == [f"{name}00{i}.wav" for i in range(3)], (name, pieces)
             for i, piece in enumerate(pieces):
