@@ -1,6 +1,8 @@
-"""Draws the programs' icon and writes it as a Windows .ico file.
+"""Draws the programs' icon and writes it as a Windows .ico file, or one size of it as a PNG
+for the icon theme of a Linux desktop entry.
 
     python3 icon.py OUT.ico [PREVIEW.png]
+    python3 icon.py --png SIZE OUT.png
 
 The icon is a waveform of white bars on a blue tile, cut into three by two orange marks.
 Each size (16, 32, 48 and 256 pixels) is laid out on its own pixel grid, so that the bars
@@ -259,6 +261,14 @@ def png_rgb(width, height, rows):
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--png":
+        layout = next((l for l in LAYOUTS if str(l.size) == sys.argv[2]), None)
+        if layout is None:
+            sys.exit(f"no layout of {sys.argv[2]} pixels; there are "
+                     + ", ".join(str(l.size) for l in LAYOUTS))
+        with open(sys.argv[3], "wb") as f:
+            f.write(png(layout.size, draw(layout)))
+        return
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__.strip())
     drawn = [(layout.size, draw(layout)) for layout in LAYOUTS]

@@ -1,5 +1,6 @@
-// Each manual page quotes, in its diagnostics, every text the tool prints, exactly as the
-// tool prints it. The pages are rendered as man shows them (groff), so a text that the
+// Each manual page quotes, in its diagnostics, every text its program prints, exactly as the
+// program prints it: the tool's pages the tool's texts, the drop program's pages the drop
+// program's own. The pages are rendered as man shows them (groff), so a text that the
 // typesetting changes (a hyphen or a quote turned typographic, a line taken for a request)
 // does not pass either.
 #include <gtest/gtest.h>
@@ -20,11 +21,15 @@ struct Page {
     const char* name;         // cppcheck-suppress unusedStructMember
     const char* path;         // cppcheck-suppress unusedStructMember ; below the source's man/
     const char* diagnostics;  // cppcheck-suppress unusedStructMember
+    Manual program;           // cppcheck-suppress unusedStructMember
 };
+WAVSLICE_PRINT_BY_NAME(Page)
 
 const Page kPages[] = {
-    {"English", "wavslice.1", "DIAGNOSTICS"},
-    {"Japanese", "ja/wavslice.1", "診断"},
+    {"English", "wavslice.1", "DIAGNOSTICS", Manual::Tool},
+    {"Japanese", "ja/wavslice.1", "診断", Manual::Tool},
+    {"DropEnglish", "wavslice-drop.1", "DIAGNOSTICS", Manual::Drop},
+    {"DropJapanese", "ja/wavslice-drop.1", "診断", Manual::Drop},
 };
 
 // The indentation of a section's text, where the pages show each message in an example
@@ -103,23 +108,23 @@ bool quoted(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-class Manual : public ::testing::TestWithParam<Page> {};
+class ManualPage : public ::testing::TestWithParam<Page> {};
 
-TEST_P(Manual, DiagnosticsQuoteEveryTextTheToolPrints) {
+TEST_P(ManualPage, DiagnosticsQuoteEveryTextOfTheirProgram) {
     const std::string path = std::string(WAVSLICE_MAN_DIR) + "/" + GetParam().path;
     const std::vector<std::string> lines = section(render(path), GetParam().diagnostics);
     ASSERT_FALSE(lines.empty()) << path << " has no section " << GetParam().diagnostics;
     for (const MessageExample& m : everyMessage()) {
-        if (!m.manual) {
+        if (m.manual != GetParam().program) {
             continue;
         }
         EXPECT_TRUE(quoted(lines, m.text))
             << path << ", " << GetParam().diagnostics << ": " << m.name << " " << m.example
-            << " is not quoted as the tool prints it:\n"
+            << " is not quoted as the program prints it:\n"
             << m.text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, Manual, ::testing::ValuesIn(kPages), caseName);
+INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, ::testing::ValuesIn(kPages), caseName);
 
 }  // namespace

@@ -81,17 +81,21 @@ Bytes msgPieceDoneLine(const std::string& input, const std::string& piece, int f
 // --- Every message, once -----------------------------------------------------------------------
 enum class Stream { Out, Err };
 
+// Which program's manual pages, English and Japanese, quote an example in their
+// diagnostics: the tool's (wavslice.1) or the drop program's (wavslice-drop.1). None for an
+// example that no page shows, where another example of its message stands for it.
+enum class Manual { None, Tool, Drop };
+
 // One example of a message: the product's function called with some values, and what it
 // must print then, on which stream. `name` is the function's name, as text/messages.h
-// declares it; `manual` says whether the manual pages quote the example (the drop
-// program's texts are in its readme instead).
+// declares it.
 struct MessageExample {
     const char* name;
     const char* example;
     std::function<void()> print;
     Bytes text;
     Stream stream;
-    bool manual;
+    Manual manual;
 };
 WAVSLICE_PRINT_BY_NAME(MessageExample)
 
