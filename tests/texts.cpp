@@ -91,7 +91,7 @@ Bytes msgDataLength(std::uint64_t size) {
 
 Bytes msgDataToEnd(std::uint64_t bytes) {
     return T(
-        "\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。"
+        "\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。\n"
         "ファイルの終わりまでの " +
         std::to_string(bytes) + " バイトを切り分けます。\n");
 }
@@ -367,11 +367,11 @@ const std::vector<MessageExample>& everyMessage() {
          expected::dropWhy("ファイルが壊れています (音のデータがありません)。"), out, Manual::Drop},
         {"msgDropWhyFloat", "", [] { ::msgDropWhyFloat(16); },
          expected::dropWhy(
-             "16ビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。"),
+             "16ビットの浮動小数点には対応していません。32ビットに変換してください。"),
          out, Manual::Drop},
         {"msgDropWhyExtensible", "", [] { ::msgDropWhyExtensible(); },
          expected::dropWhy(
-             "拡張形式 (FFFE) の、PCM でも浮動小数点でもないデータです。PCM に変換してください。"),
+             "拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。"),
          out, Manual::Drop},
         {"msgDropWhyCompressed", "", [] { ::msgDropWhyCompressed(0x55); },
          expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
@@ -380,21 +380,20 @@ const std::vector<MessageExample>& everyMessage() {
          expected::dropWhy("12ビットには対応していません。16ビットか24ビットに変換してください。"),
          out, Manual::Drop},
         {"msgDropWhyInconsistent", "", [] { ::msgDropWhyInconsistent(); },
-         expected::dropWhy("形式の情報が食い違っています (チャンネル数、ビット数、バイト数)。"
-                           "ファイルが壊れています。"),
-         out, Manual::Drop},
+         expected::dropWhy("形式の情報が食い違っています。ファイルが壊れています。"), out,
+         Manual::Drop},
         // The longest length in the question's words, without the units that are zero.
         {"msgDropWhyPieceTooLarge", "", [] { ::msgDropWhyPieceTooLarge(11184); },
-         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
-                           "3時間6分24秒 以下の長さを入力してください。"),
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
+             expected::dropWhy("長さを 3時間6分24秒 以下にして、もう一度ドロップしてください。"),
          out, Manual::Drop},
         {"msgDropWhyPieceTooLarge", "Hours", [] { ::msgDropWhyPieceTooLarge(7200); },
-         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
-                           "2時間 以下の長さを入力してください。"),
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
+             expected::dropWhy("長さを 2時間 以下にして、もう一度ドロップしてください。"),
          out, Manual::None},
         {"msgDropWhyPieceTooLarge", "Seconds", [] { ::msgDropWhyPieceTooLarge(7205); },
-         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。"
-                           "2時間5秒 以下の長さを入力してください。"),
+         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
+             expected::dropWhy("長さを 2時間5秒 以下にして、もう一度ドロップしてください。"),
          out, Manual::None},
         {"msgDropWhyByteRate", "", [] { ::msgDropWhyByteRate(); },
          expected::dropWhy("「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。"),

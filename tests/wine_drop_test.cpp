@@ -333,7 +333,7 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
           ""},
          {args[3],
           expected::dropWhy(
-              "16ビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。"),
+              "16ビットの浮動小数点には対応していません。32ビットに変換してください。"),
           ""},
          {args[4], expected::dropWhy("WAV ファイルがありません。"), ""},
          {args[5],

@@ -87,7 +87,7 @@ void msgDataLength(std::uint64_t size) {
 }
 
 void msgDataToEnd(std::uint64_t bytes) {
-    out("\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。"
+    out("\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。\n"
         "ファイルの終わりまでの %llu バイトを切り分けます。\n",
         static_cast<unsigned long long>(bytes));
 }
@@ -272,8 +272,8 @@ void msgDropFailedFile(const char* path) {
     out("  %s\n", path);
 }
 
-// The reasons, each on a line of its own under the file's name: what happened, and what
-// to do.
+// The reasons, under the file's name: what happened, and what to do. Each line fits 80
+// columns, a console's width.
 void msgDropWhyCannotOpen() {
     out("    ファイルを開けません。ほかのソフトが使っていないか確かめてください。\n");
 }
@@ -291,12 +291,12 @@ void msgDropWhyNoData() {
 }
 
 void msgDropWhyFloat(unsigned bitsPerSample) {
-    out("    %uビットの浮動小数点には対応していません。32ビットの浮動小数点に変換してください。\n",
+    out("    %uビットの浮動小数点には対応していません。32ビットに変換してください。\n",
         bitsPerSample);
 }
 
 void msgDropWhyExtensible() {
-    out("    拡張形式 (FFFE) の、PCM でも浮動小数点でもないデータです。PCM に変換してください。\n");
+    out("    拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。\n");
 }
 
 void msgDropWhyCompressed(unsigned formatTag) {
@@ -313,8 +313,7 @@ void msgDropWhyByteRate() {
 }
 
 void msgDropWhyInconsistent() {
-    out("    形式の情報が食い違っています "
-        "(チャンネル数、ビット数、バイト数)。ファイルが壊れています。\n");
+    out("    形式の情報が食い違っています。ファイルが壊れています。\n");
 }
 
 // The longest length in the words the question takes: "3時間6分24秒".
@@ -329,8 +328,8 @@ void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
     if (longestSeconds % 60 > 0 || longestSeconds == 0) {
         length += std::to_string(longestSeconds % 60) + "秒";
     }
-    out("    この長さでは、切り分けたファイルが 4 GiB を超えます。%s "
-        "以下の長さを入力してください。\n",
+    out("    この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
+        "    長さを %s 以下にして、もう一度ドロップしてください。\n",
         length.c_str());
 }
 
