@@ -434,12 +434,8 @@ TEST_P(TakeCut, PiecesAreTheInputsBytesBehindAHeaderOfTheirFormat) {
         EXPECT_EQ(outcome.why, DropWhy::Refused);
         EXPECT_EQ(outcome.fault, k.fault);
         EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
-        const Captured reason = captureOutput([&outcome] {
-            dropExplain(outcome);
-            return 0;
-        });
-        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), reason.out.size() + 1)),
-                  "\n" + reason.out);
+        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), k.reason.size() + 1)),
+                  "\n" + k.reason);
         return;
     }
     ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;

@@ -74,11 +74,12 @@ TakeKind cut(const std::string& name, const Fmt& f, const Bytes& fmt, const Byte
 }
 
 TakeKind refused(const std::string& name, const Fmt& f, const Bytes& fmt, CutFault fault,
-                 const Bytes& toolErrEnd) {
+                 const std::string& reason, const Bytes& toolErrEnd) {
     TakeKind k;
     k.name = name;
     k.fmt = f;
     k.fault = fault;
+    k.reason = expected::dropWhy(reason);
     k.file = takeFile(fmt, samples(std::size_t{kRate} * kSeconds * 4), Layout(), &k.dataAt);
     k.toolErrEnd = toolErrEnd;
     return k;
@@ -194,38 +195,57 @@ std::vector<TakeKind> takeKinds() {
         const Fmt f = linear(1, 2, 16);
         kinds.push_back(cut("ToolsOwn", f, fmtPayload(f), takeSamples(f), riff, 0, Bytes()));
     }
-    // Formats that both refuse.
+    // Formats that both refuse, and what the drop program says of each.
     {
+        const std::string compressed = "圧縮された WAV ファイルです (形式 ";
+        const std::string toPcm = ")。PCM に変換してください。";
+        const std::string inconsistent = "形式の情報が食い違っています。ファイルが壊れています。";
         const Fmt adpcm{2, 2, kRate, 4100, 2048, 4};
         kinds.push_back(refused("Adpcm", adpcm, fmtPayload(adpcm) + le16s(0), CutFault::NotPcm,
-                                msgNotPcm("0002")));
+                                compressed + "0002" + toPcm, msgNotPcm("0002")));
         const Fmt mp3{0x55, 2, kRate, 16000, 1, 0};
-        kinds.push_back(
-            refused("Mp3", mp3, fmtPayload(mp3) + le16s(0), CutFault::NotPcm, msgNotPcm("0055")));
+        kinds.push_back(refused("Mp3", mp3, fmtPayload(mp3) + le16s(0), CutFault::NotPcm,
+                                compressed + "0055" + toPcm, msgNotPcm("0055")));
         const Fmt ext = linear(0xFFFE, 2, 16);
+        const std::string extensibleWhy =
+            "拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。";
         kinds.push_back(refused("ExtensibleUnknownGuid", ext,
                                 extensible(ext, 16, 1, Bytes(14, '\x5A')), CutFault::NotPcm,
-                                msgNotPcm("FFFE")));
+                                extensibleWhy, msgNotPcm("FFFE")));
+        // The GUID of MPEG audio: a format tag's, but not one that is cut.
+        kinds.push_back(refused("ExtensibleMpeg", ext, extensible(ext, 16, 0x50), CutFault::NotPcm,
+                                extensibleWhy, msgNotPcm("FFFE")));
         Fmt zeroAlign = linear(1, 1, 16);
         zeroAlign.blockAlign = 0;
         kinds.push_back(refused("BlockAlignZero", zeroAlign, fmtPayload(zeroAlign),
-                                CutFault::Inconsistent, msgNotStereo(1)));
+                                CutFault::Inconsistent, inconsistent, msgNotStereo(1)));
         const Fmt float16 = linear(3, 2, 16);
-        kinds.push_back(refused("Float16", float16, fmtPayload(float16), CutFault::NotBits8or16,
-                                msgNotPcm("0003")));
+        kinds.push_back(
+            refused("Float16", float16, fmtPayload(float16), CutFault::NotBits8or16,
+                    "16ビットの浮動小数点には対応していません。32ビットに変換してください。",
+                    msgNotPcm("0003")));
+        const Fmt extFloat16 = linear(0xFFFE, 2, 16);
+        kinds.push_back(refused(
+            "ExtensibleFloat16", extFloat16, extensible(extFloat16, 16, 3), CutFault::NotBits8or16,
+            "16ビットの浮動小数点には対応していません。32ビットに変換してください。",
+            msgNotPcm("FFFE")));
         Fmt rate = linear(1, 1, 16);
         rate.bytesPerSecond = 100;
         kinds.push_back(
-            refused("ByteRateWrong", rate, fmtPayload(rate), CutFault::ByteRate, msgNotStereo(1)));
+            refused("ByteRateWrong", rate, fmtPayload(rate), CutFault::ByteRate,
+                    "「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。",
+                    msgNotStereo(1)));
         const Fmt ext24 = linear(0xFFFE, 2, 24);
         kinds.push_back(refused("ValidBitsPastContainer", ext24, extensible(ext24, 32, 1),
-                                CutFault::Inconsistent, msgNotPcm("FFFE")));
+                                CutFault::Inconsistent, inconsistent, msgNotPcm("FFFE")));
         const Fmt in2{1, 2, kRate, 4 * kRate, 4, 20};
         kinds.push_back(refused("Bits20InTwoBytes", in2, fmtPayload(in2), CutFault::Inconsistent,
-                                msgNotBits8or16(20)));
+                                inconsistent, msgNotBits8or16(20)));
         const Fmt in5{1, 2, kRate, 10 * kRate, 10, 36};
-        kinds.push_back(refused("Bits36InFiveBytes", in5, fmtPayload(in5), CutFault::NotBits8or16,
-                                msgNotBits8or16(36)));
+        kinds.push_back(
+            refused("Bits36InFiveBytes", in5, fmtPayload(in5), CutFault::NotBits8or16,
+                    "36ビットには対応していません。16ビットか24ビットに変換してください。",
+                    msgNotBits8or16(36)));
     }
     return kinds;
 }

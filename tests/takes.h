@@ -13,8 +13,9 @@
 struct TakeKind {
     std::string name;
     Bytes file;
-    // Why the drop program refuses it; CutFault::None where it cuts it.
+    // Why the drop program refuses it, and how it says so; CutFault::None where it cuts it.
     CutFault fault = CutFault::None;
+    Bytes reason;
     // What the pieces hold: the "fmt " payload they carry after the canonical header's fields
     // (tag 1: empty, the pieces get the 44-byte header) or byte for byte, the input's data from
     // `dataAt`, `dataBytes` of it in whole frames, cut at `bytesPerSecond`.

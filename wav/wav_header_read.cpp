@@ -32,6 +32,16 @@ constexpr std::uint32_t kFmtMost = 1024;
 constexpr unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
+// The format tag of what an extensible "fmt " payload holds; 0 where its subformat is no
+// format tag's GUID.
+std::uint16_t subformat(const std::vector<unsigned char>& payload) {
+    if (payload.size() < kExtensibleFmtSize ||
+        std::memcmp(payload.data() + 26, kGuidTail, sizeof kGuidTail) != 0) {
+        return 0;
+    }
+    return le16(payload.data() + 24);
+}
+
 // Reads the 16 bytes and prints the six report lines. Returns 0, or -1 when the 16 bytes
 // are not there (with a message only for a read error).
 int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload) {
@@ -92,8 +102,10 @@ int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& inf
     if (info.fault == CutFault::ReadFailed || info.fault == CutFault::Damaged) {
         return -1;
     }
-    if (payload.size() >= kExtensibleFmtSize && fmt.formatTag == kFormatExtensible) {
-        info.formatTag = le16(payload.data() + 24);
+    // An extensible format is explained by what it holds, where that is PCM or float.
+    const std::uint16_t held = fmt.formatTag == kFormatExtensible ? subformat(payload) : 0;
+    if (held == kFormatPcm || held == kFormatFloat) {
+        info.formatTag = held;
     }
     if (info.fault != CutFault::None) {
         return -1;
@@ -330,11 +342,7 @@ CutFault wavTakeFmtFault(const WavFmt& fmt, const std::vector<unsigned char>& pa
         if (payload.size() < kExtensibleFmtSize) {
             return CutFault::Inconsistent;
         }
-        const unsigned char* guid = payload.data() + 24;
-        kind = le16(guid);
-        if (std::memcmp(guid + 2, kGuidTail, sizeof kGuidTail) != 0) {
-            return CutFault::NotPcm;
-        }
+        kind = subformat(payload);
         if (le16(payload.data() + 18) > fmt.bitsPerSample) {
             return CutFault::Inconsistent;
         }
