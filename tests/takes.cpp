@@ -251,7 +251,8 @@ std::vector<TakeKind> takeKinds() {
 }
 
 Bytes takePiece(const TakeKind& kind, std::uint64_t start, std::uint64_t length) {
-    const Bytes data = kind.file.substr(kind.dataAt + start, length);
+    const Bytes data = kind.file.substr(static_cast<std::size_t>(kind.dataAt + start),
+                                        static_cast<std::size_t>(length));
     const auto size = static_cast<std::uint32_t>(length);
     if (kind.pieceFmt.empty()) {
         // The canonical header, with the input's block size.
