@@ -20,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The drop program, under the emulator of a cross build.
+// The drop program, under the emulator of a cross build: words joined by '|'.
 std::vector<std::string> dropCommand(const std::vector<std::string>& args) {
     std::vector<std::string> command;
     std::string part;
     for (const char c : std::string(WAVSLICE_DROP)) {
-        if (c == ';') {
+        if (c == '|') {
             command.push_back(part);
             part.clear();
         } else {
