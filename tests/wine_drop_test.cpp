@@ -380,12 +380,13 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
         });
     });
     std::vector<NotCut> reasons;
-    for (const auto& [name, outcome] : notCut) {
+    for (const auto& taken : notCut) {
+        const DropOutcome& outcome = taken.second;
         const Captured why = captureOutput([&outcome] {
             dropExplain(outcome);
             return 0;
         });
-        reasons.push_back({windowsPath(dir / (name + ".wav")), why.out, ""});
+        reasons.push_back({windowsPath(dir / (taken.first + ".wav")), why.out, ""});
     }
     const Bytes summary = dropSummary(static_cast<int>(kinds.size()), reasons);
     ASSERT_GE(r.out.size(), crlf(summary).size());
