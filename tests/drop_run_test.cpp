@@ -78,9 +78,9 @@ TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
     for (const auto& [folder, name] : cuts) {
         const std::string base = fs::path(folder).filename().string();
         std::vector<std::string> names;
-        for (const auto& [piece, bytes] : takePieces(kind(name), 10, base)) {
-            names.push_back(piece);
-            EXPECT_EQ(readFile(dir / (std::string(folder) + "/" + piece)), bytes) << piece;
+        for (const auto& [file, bytes] : takePieces(kind(name), 10, base)) {
+            names.push_back(file);
+            EXPECT_EQ(readFile(dir / (std::string(folder) + "/" + file)), bytes) << file;
         }
         EXPECT_EQ(listDir(dir / folder), names);
     }

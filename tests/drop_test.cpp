@@ -506,14 +506,14 @@ TEST(TakeCutLarge, RF64PastFourGiB) {
               (std::vector<std::string>{"take000.wav", "take001.wav", "take002.wav"}));
     const std::uint64_t lengths[] = {kPiece, kPiece, 779ull * kPerSecond};
     for (std::size_t p = 0; p < 3; ++p) {
-        const std::string piece = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
-        EXPECT_EQ(fs::file_size(piece), 44 + lengths[p]) << piece;
-        EXPECT_EQ(readFileAt(piece, 0, 44), pieceHeader(f, static_cast<std::uint32_t>(lengths[p])));
+        const std::string path = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        EXPECT_EQ(fs::file_size(path), 44 + lengths[p]) << path;
+        EXPECT_EQ(readFileAt(path, 0, 44), pieceHeader(f, static_cast<std::uint32_t>(lengths[p])));
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const std::uint64_t p = marks[i] / kPiece;
-        const std::string piece = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
-        EXPECT_EQ(readFileAt(piece, 44 + marks[i] - p * kPiece, 8),
+        const std::string path = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        EXPECT_EQ(readFileAt(path, 44 + marks[i] - p * kPiece, 8),
                   samples(8, static_cast<std::uint32_t>(i + 1)))
             << "mark " << i;
     }

@@ -92,7 +92,7 @@ std::vector<TakeKind> takeKinds() {
     using expected::msgNotPcm;
     using expected::msgNotStereo;
     std::vector<TakeKind> kinds;
-    const Layout riff;
+    const Layout plain;
 
     // Plain PCM of every channel count and depth.
     for (const auto& [channels, bits] : std::vector<std::pair<std::uint16_t, std::uint16_t>>{
@@ -100,26 +100,26 @@ std::vector<TakeKind> takeKinds() {
         const Fmt f = linear(1, channels, bits);
         const Bytes toolErr = channels != 2 ? msgNotStereo(channels) : msgNotBits8or16(bits);
         kinds.push_back(cut((channels == 1 ? "Mono" : "Stereo") + std::to_string(bits), f,
-                            fmtPayload(f), takeSamples(f), riff, 255, toolErr));
+                            fmtPayload(f), takeSamples(f), plain, 255, toolErr));
     }
     // Float, plain with and without the extension size, and extensible.
     {
         const Fmt f = linear(3, 2, 32);
-        kinds.push_back(cut("Float32", f, fmtPayload(f) + le16s(0), takeSamples(f), riff, 255,
+        kinds.push_back(cut("Float32", f, fmtPayload(f) + le16s(0), takeSamples(f), plain, 255,
                             msgNotPcm("0003")));
         const Fmt mono = linear(3, 1, 64);
-        kinds.push_back(cut("Float64Mono", mono, fmtPayload(mono), takeSamples(mono), riff, 255,
+        kinds.push_back(cut("Float64Mono", mono, fmtPayload(mono), takeSamples(mono), plain, 255,
                             msgNotStereo(1)));
     }
     {
         const Fmt six = linear(0xFFFE, 6, 24);
         kinds.push_back(cut("Extensible6Channels24", six, extensible(six, 24, 1), takeSamples(six),
-                            riff, 255, msgNotStereo(6)));
+                            plain, 255, msgNotStereo(6)));
         const Fmt stereo = linear(0xFFFE, 2, 16);
         kinds.push_back(cut("ExtensiblePcm16", stereo, extensible(stereo, 16, 1),
-                            takeSamples(stereo), riff, 255, msgNotPcm("FFFE")));
+                            takeSamples(stereo), plain, 255, msgNotPcm("FFFE")));
         const Fmt in24 = linear(0xFFFE, 2, 24);
-        kinds.push_back(cut("Valid20In24", in24, extensible(in24, 20, 1), takeSamples(in24), riff,
+        kinds.push_back(cut("Valid20In24", in24, extensible(in24, 20, 1), takeSamples(in24), plain,
                             255, msgNotPcm("FFFE")));
     }
     // RF64 and BW64: the ds64 chunk's size stands for the data chunk's; chunks after the data
@@ -175,10 +175,10 @@ std::vector<TakeKind> takeKinds() {
     // Samples in containers wider than their bits, as the block size says.
     {
         const Fmt in3{1, 1, kRate, 3 * kRate, 3, 20};
-        kinds.push_back(cut("Pcm20InThreeBytes", in3, fmtPayload(in3), takeSamples(in3), riff, 255,
+        kinds.push_back(cut("Pcm20InThreeBytes", in3, fmtPayload(in3), takeSamples(in3), plain, 255,
                             msgNotStereo(1)));
         const Fmt in4{1, 2, kRate, 8 * kRate, 8, 24};
-        kinds.push_back(cut("Pcm24InFourBytes", in4, fmtPayload(in4), takeSamples(in4), riff, 255,
+        kinds.push_back(cut("Pcm24InFourBytes", in4, fmtPayload(in4), takeSamples(in4), plain, 255,
                             msgNotBits8or16(24)));
     }
     // RF64 without its ds64 chunk: its 32-bit sizes are real ones.
@@ -193,7 +193,7 @@ std::vector<TakeKind> takeKinds() {
     // What the tool cuts, the drop program cuts into the same pieces.
     {
         const Fmt f = linear(1, 2, 16);
-        kinds.push_back(cut("ToolsOwn", f, fmtPayload(f), takeSamples(f), riff, 0, Bytes()));
+        kinds.push_back(cut("ToolsOwn", f, fmtPayload(f), takeSamples(f), plain, 0, Bytes()));
     }
     // Formats that both refuse, and what the drop program says of each.
     {

@@ -398,10 +398,10 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
         if (kind.fault == CutFault::None) {
             const std::vector<std::string> pieces = listDir(linux / kind.name);
             EXPECT_EQ(listDir(dir / kind.name), pieces);
-            for (const std::string& piece : pieces) {
-                EXPECT_EQ(readFile(dir / (kind.name + "/" + piece)),
-                          readFile(linux / (kind.name + "/" + piece)))
-                    << piece;
+            for (const std::string& file : pieces) {
+                EXPECT_EQ(readFile(dir / (kind.name + "/" + file)),
+                          readFile(linux / (kind.name + "/" + file)))
+                    << file;
             }
         }
     }
