@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <csignal>
 #include <filesystem>
@@ -489,7 +490,12 @@ TEST(TakeCutLarge, RF64PastFourGiB) {
         regions.push_back({at + marks[i], samples(8, static_cast<std::uint32_t>(i + 1))});
     }
     regions.push_back({at + kData - 1, Bytes(1, '\x7F')});
-    TempDir dir;
+    // The pieces are 4 GiB of real blocks: in memory where there is room, not on the disk that
+    // the other tests share.
+    struct statvfs shm {};
+    const bool inMemory = statvfs("/dev/shm", &shm) == 0 &&
+                          static_cast<std::uint64_t>(shm.f_bavail) * shm.f_frsize > (6ull << 30);
+    TempDir dir(inMemory ? "/dev/shm" : "");
     if (!writeSparse(dir / "take.wav", regions)) {
         GTEST_SKIP() << "this file system does not make sparse files";
     }

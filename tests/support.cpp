@@ -105,8 +105,9 @@ Bytes readFileAt(const std::string& path, std::uint64_t offset, std::size_t leng
     return bytes;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "wavslice-test-XXXXXX").string();
+TempDir::TempDir(const std::string& under) {
+    const fs::path base = under.empty() ? fs::temp_directory_path() : fs::path(under);
+    std::string pattern = (base / "wavslice-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }

@@ -72,7 +72,8 @@ inline constexpr CaseName caseName{};
 // --- Files ---------------------------------------------------------------------------------
 class TempDir {
 public:
-    TempDir();
+    // A new directory in the system's temporary directory, or in `under`.
+    explicit TempDir(const std::string& under = "");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
