@@ -3,7 +3,6 @@
 // paths and nothing else, so it asks for the length, and keeps its window open until a key is
 // pressed where the window would close with it.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 

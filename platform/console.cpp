@@ -1,7 +1,25 @@
 #include "platform/console.h"
 
 namespace {
-bool streamReadLine(std::string* line);
+
+// A line from a file or a pipe, in the build's character set; false at the end of input
+// (in text mode on Windows, Ctrl+Z ends it too).
+bool streamReadLine(std::string* line) {
+    std::string bytes;
+    int c = 0;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+        bytes += static_cast<char>(c);
+    }
+    if (c == EOF && bytes.empty()) {
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() == '\r') {
+        bytes.pop_back();
+    }
+    *line = consoleTextFromStream(bytes);
+    return true;
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -237,25 +255,3 @@ bool consoleOwnedAlone() {
 void consoleSetTitle(const std::string&) {}
 
 #endif
-
-namespace {
-
-// A line from a file or a pipe, in the build's character set; false at the end of input
-// (in text mode on Windows, Ctrl+Z ends it too).
-bool streamReadLine(std::string* line) {
-    std::string bytes;
-    int c = 0;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
-        bytes += static_cast<char>(c);
-    }
-    if (c == EOF && bytes.empty()) {
-        return false;
-    }
-    if (!bytes.empty() && bytes.back() == '\r') {
-        bytes.pop_back();
-    }
-    *line = consoleTextFromStream(bytes);
-    return true;
-}
-
-}  // namespace

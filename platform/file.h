@@ -105,10 +105,6 @@ extern const char* const kNullDevice;
 // Current position, or -1 when the stream has none.
 std::int64_t tell64(std::FILE* f);
 
-// The size of what `f` reads, from the file system or else from the stream's end (a stream
-// in memory); -1 when neither says. Keeps the stream's position.
-std::int64_t fileSize(std::FILE* f);
-
 // Cuts the file of a flushed stream to `size` bytes. Returns 0 or -1.
 [[nodiscard]] int fileTruncate(std::FILE* f, std::int64_t size);
 

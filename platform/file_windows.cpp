@@ -248,19 +248,6 @@ std::int64_t tell64(std::FILE* f) {
     return _ftelli64(f);
 }
 
-std::int64_t fileSize(std::FILE* f) {
-    FileVersion version;
-    if (fileVersion(f, &version) == 0) {
-        return version.size;
-    }
-    const std::int64_t at = tell64(f);
-    if (at < 0 || _fseeki64(f, 0, SEEK_END) != 0) {
-        return -1;
-    }
-    const std::int64_t size = tell64(f);
-    return seek64(f, at) == 0 ? size : -1;
-}
-
 int fileTruncate(std::FILE* f, std::int64_t size) {
     return _chsize_s(_fileno(f), size) == 0 ? 0 : -1;
 }

@@ -20,6 +20,21 @@ int failedRead(std::FILE* in) {
     return -1;
 }
 
+// The size of what `in` reads: the file's, or the end of a stream in memory (fuzzing); -1
+// where neither says. Keeps the stream's position.
+std::int64_t streamSize(std::FILE* in) {
+    FileVersion version;
+    if (fileVersion(in, &version) == 0) {
+        return version.size;
+    }
+    const std::int64_t at = tell64(in);
+    if (at < 0 || std::fseek(in, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const std::int64_t size = tell64(in);
+    return seek64(in, at) == 0 ? size : -1;
+}
+
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
@@ -195,13 +210,11 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
                 met->fmt = true;
                 break;
             case ChunkKind::Data: {
-                const std::int64_t taken =
-                    c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
-                size = taken >= 0 ? static_cast<std::uint64_t>(taken) : chunk.size;
                 msgDataLength(c.rf64 && chunk.size == UINT32_MAX ? c.ds64Data : chunk.size);
                 info.dataOffset = payload;
-                info.dataLength = size;
                 met->data = true;
+                const std::int64_t taken =
+                    c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
                 if (taken < 0) {
                     const std::int64_t toEnd = c.fileSize > payload ? c.fileSize - payload : 0;
                     msgDataToEnd(static_cast<std::uint64_t>(toEnd));
@@ -210,6 +223,8 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
                     info.dataLength = static_cast<std::uint64_t>(toEnd);
                     return 0;
                 }
+                size = static_cast<std::uint64_t>(taken);
+                info.dataLength = size;
                 break;
             }
             case ChunkKind::Other:
@@ -408,7 +423,7 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
         return -1;
     }
     if (rules == WavRules::Take) {
-        c.fileSize = fileSize(in);
+        c.fileSize = streamSize(in);
     }
     if (c.rf64 && ds64Read(in, &c, info) != 0) {
         return -1;
