@@ -520,6 +520,8 @@ void dropExplain(const DropOutcome& o) {
         case CutFault::None:
         case CutFault::InputOpen:
             return msgDropWhyCannotOpen();
+        case CutFault::InputIsOutput:
+            return msgDropWhyInputTakesOutput();
         case CutFault::ReadFailed:
             return msgDropWhyReadFailed();
         case CutFault::NotWav:

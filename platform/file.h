@@ -27,6 +27,17 @@ using HeldFile = std::unique_ptr<void, FileHolder>;
 // for what is not a file.
 HeldFile fileHold(const char* path, FileId* id);
 
+// Which of standard output and error go to the file `id`.
+struct StandardStreams {
+    bool output = false;
+    bool error = false;
+};
+StandardStreams fileStandardStreamsTo(const FileId& id);
+
+// The identity of the regular file that `path` leads to, found without reading it, so also
+// while another program holds it open for writing. Returns 0, or -1 where there is none.
+[[nodiscard]] int fileIdentify(const char* path, FileId* id);
+
 // Opens an existing file for binary reading and puts its identity in `*id` and its version in
 // `*version`; null on failure, for a directory, and for a file that cannot be positioned (a
 // pipe, a FIFO, a terminal), since every piece seeks the input afresh. Never waits for a

@@ -38,22 +38,32 @@ FileId statId(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-FileVersion statVersion(const struct stat& st) {
+FileVersion versionOf(std::int64_t size, std::int64_t seconds, std::int64_t nanoseconds) {
     constexpr std::int64_t kNanoseconds = 1000000000;
-    return {static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNanoseconds +
-                static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    return {size, seconds * kNanoseconds + nanoseconds};
 }
 
-// Messages written into a piece would land among its samples.
-bool isStandardStream(const FileId& id) {
-    for (int fd = 1; fd <= 2; ++fd) {
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && sameFile(statId(st), id)) {
-            return true;
-        }
+// The size and time of the file open on `fd`, asked of the file system itself: a network or
+// FUSE file system answers fstat from a cache that another client's write or touch has made
+// stale, and a fresh answer later would then read as a write during the run. Returns 0 or -1.
+int freshVersion(int fd, FileVersion* version) {
+#ifdef __linux__
+    struct statx stx {};
+    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &stx) == 0 &&
+        (stx.stx_mask & (STATX_SIZE | STATX_MTIME)) == (STATX_SIZE | STATX_MTIME)) {
+        *version = versionOf(static_cast<std::int64_t>(stx.stx_size), stx.stx_mtime.tv_sec,
+                             stx.stx_mtime.tv_nsec);
+        return 0;
     }
-    return false;
+    // A kernel older than statx, or a file system that cannot tell these, has only fstat.
+#endif
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return -1;
+    }
+    *version =
+        versionOf(static_cast<std::int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    return 0;
 }
 
 File streamOf(int fd, const char* mode) {
@@ -66,6 +76,23 @@ File streamOf(int fd, const char* mode) {
 
 }  // namespace
 
+StandardStreams fileStandardStreamsTo(const FileId& id) {
+    StandardStreams to;
+    struct stat st {};
+    to.output = fstat(1, &st) == 0 && sameFile(statId(st), id);
+    to.error = fstat(2, &st) == 0 && sameFile(statId(st), id);
+    return to;
+}
+
+int fileIdentify(const char* path, FileId* id) {
+    struct stat st {};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    *id = statId(st);
+    return 0;
+}
+
 File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     struct stat st {};
     const int fd = openNonBlocking(path, O_RDONLY, &st);
@@ -73,11 +100,10 @@ File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
         return File();
     }
     File f = streamOf(fd, "rb");
-    if (!f || seek64(f.get(), 0) != 0) {
+    if (!f || seek64(f.get(), 0) != 0 || freshVersion(fd, version) != 0) {
         return File();
     }
     *id = statId(st);
-    *version = statVersion(st);
     return f;
 }
 
@@ -98,9 +124,11 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
     // A device has nothing to cut, as O_TRUNC would leave it alone too. A file that exists is
     // cut whatever size it reports: a file system may report a stale 0 (FUSE keeps sizes for
     // a while), and the old bytes would stay behind the piece.
+    // Messages written into a piece would land among its samples.
     const FileId opened = statId(piece);
-    if (sameFile(opened, spared) || anySameFile(opened, alsoSpared) || isStandardStream(opened) ||
-        (S_ISREG(piece.st_mode) && ftruncate(fd, 0) != 0)) {
+    const StandardStreams streams = fileStandardStreamsTo(opened);
+    if (sameFile(opened, spared) || anySameFile(opened, alsoSpared) || streams.output ||
+        streams.error || (S_ISREG(piece.st_mode) && ftruncate(fd, 0) != 0)) {
         close(fd);
         return File();
     }
@@ -124,12 +152,7 @@ HeldFile fileHold(const char* path, FileId* id) {
 }
 
 int fileVersion(std::FILE* f, FileVersion* version) {
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0) {
-        return -1;
-    }
-    *version = statVersion(st);
-    return 0;
+    return freshVersion(fileno(f), version);
 }
 
 EnterFolder fileEnterFolder(const char* folder) {

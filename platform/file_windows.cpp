@@ -71,21 +71,42 @@ bool inputInfo(HANDLE h, FileId* id, FileVersion* version) {
     return handleInfo(h, id, version) || GetFileType(h) != FILE_TYPE_DISK;
 }
 
-// Messages written into a piece would land among its samples.
-bool isStandardStream(const FileId& id) {
-    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        const HANDLE h = GetStdHandle(which);
-        FileId stream{};
-        FileVersion unused;
-        if (h != nullptr && h != INVALID_HANDLE_VALUE && handleInfo(h, &stream, &unused) &&
-            sameFile(stream, id)) {
-            return true;
-        }
-    }
-    return false;
+}  // namespace
+
+namespace {
+
+// Whether the standard handle `which` goes to the file `id`.
+bool standardHandleIs(DWORD which, const FileId& id) {
+    const HANDLE h = GetStdHandle(which);
+    FileId stream{};
+    FileVersion unused;
+    return h != nullptr && h != INVALID_HANDLE_VALUE && handleInfo(h, &stream, &unused) &&
+           sameFile(stream, id);
 }
 
 }  // namespace
+
+StandardStreams fileStandardStreamsTo(const FileId& id) {
+    StandardStreams to;
+    to.output = standardHandleIs(STD_OUTPUT_HANDLE, id);
+    to.error = standardHandleIs(STD_ERROR_HANDLE, id);
+    return to;
+}
+
+int fileIdentify(const char* path, FileId* id) {
+    // No access asked for, so no other program's sharing stands in the way; a folder does not
+    // open this way.
+    const HANDLE h = CreateFileW(widePath(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    FileVersion unused;
+    const bool found = GetFileType(h) == FILE_TYPE_DISK && handleInfo(h, id, &unused);
+    CloseHandle(h);
+    return found ? 0 : -1;
+}
 
 File fileOpenRead(const char* path, FileId* id, FileVersion* version) {
     // Without write sharing: a recorder still writing the take, or an editor saving over it,
@@ -128,9 +149,12 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
     }
     FileId opened{};
     FileVersion unused;
-    // A piece that cannot say which file it is might be the input: it is spared too.
-    const bool same = !handleInfo(h, &opened, &unused) || sameFile(opened, spared) ||
-                      anySameFile(opened, alsoSpared) || isStandardStream(opened);
+    // A piece that cannot say which file it is might be the input: it is spared too. Messages
+    // written into a piece would land among its samples.
+    const bool known = handleInfo(h, &opened, &unused);
+    const StandardStreams streams = fileStandardStreamsTo(opened);
+    const bool same = !known || sameFile(opened, spared) || anySameFile(opened, alsoSpared) ||
+                      streams.output || streams.error;
     if (same || (GetFileType(h) == FILE_TYPE_DISK && SetEndOfFile(h) == 0)) {
         CloseHandle(h);
         return File();

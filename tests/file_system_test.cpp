@@ -93,6 +93,11 @@ std::vector<ToolCase> cases() {
                    reportErr(kTakeBytes) + expected::msgDataWriteFailed(), 255,
                    {{"take000.wav", piece(kStereo16, kData, 0, kTakeTenSeconds)},
                     {"take001.wav", header + kData.substr(kTakeTenSeconds, 80)}}),
+        // A file system whose attribute cache still held the time from before another client
+        // touched the input: only the version from the file system itself counts.
+        cutWhole("InputTimeStaleWhenOpened", justTake, {{"WAVSLICE_STALE_TIME", "take.wav"}}),
+        // Interruptions between calls that copy are no interruption that never stops.
+        cutWhole("KernelCopyInterruptedEveryOtherCall", justTake, {{"WAVSLICE_COPY", "alternate"}}),
         // A copy that is interrupted again and again ends, as a read error does.
         faultyCase("KernelCopyAlwaysInterrupted", justTake, {{"WAVSLICE_COPY", "eintr"}},
                    reportOut("take.wav", kStereo16),
@@ -105,6 +110,13 @@ std::vector<ToolCase> cases() {
             "InputOverwrittenBetweenPieces", {{"take.wav", kTake}, {"other.wav", kOther}},
             {{"WAVSLICE_AT_OPEN", "take001.wav"}, {"WAVSLICE_OVERWRITE", "other.wav:take.wav"}},
             header, {{"take.wav", kOther}}),
+        // Within the second of the input's last write, the time differs by a millisecond only.
+        secondPieceFails("InputOverwrittenWithinTheSameSecond",
+                         {{"take.wav", kTake}, {"other.wav", kOther}},
+                         {{"WAVSLICE_AT_OPEN", "take001.wav"},
+                          {"WAVSLICE_OVERWRITE", "other.wav:take.wav"},
+                          {"WAVSLICE_KEEP_SECOND", "1"}},
+                         header, {{"take.wav", kOther}}),
         secondPieceFails(
             "InputOverwrittenDuringACopy", {{"take.wav", kTake}, {"other.wav", kOther}},
             {{"WAVSLICE_AT_COPY", "2"}, {"WAVSLICE_OVERWRITE", "other.wav:take.wav"}},
@@ -114,6 +126,10 @@ std::vector<ToolCase> cases() {
         readFailsAt("ReadFailsInTheFmtPayload", kTake, 24, "", expected::msgFmtLength(16)),
         readFailsAt("ReadFailsInAChunkHeader", kTake, 40, expected::msgFmtReport(kStereo16),
                     expected::msgFmtLength(16)),
+        // At the first byte, unlike an empty file, it says so.
+        faultyCase("ReadFailsAtTheFirstByte", {{"take.wav", kTake}},
+                   {{"WAVSLICE_READ_FAILS", "take.wav:0"}}, expected::msgPathLine("take.wav"),
+                   expected::msgRiffReadFailed(0) + expected::msgReadError(), 255, {}),
         readFailsAt("ReadFailsAtAPadByte", paddedWav(kStereo16, kData), 51,
                     expected::msgFmtReport(kStereo16) + expected::msgOtherChunkLength("inst", 7),
                     expected::msgFmtLength(16)),

@@ -7,6 +7,9 @@
 //   WAVSLICE_AT_OPEN=<name> WAVSLICE_OVERWRITE=<from>:<to>
 //       the same, but writes <from>'s bytes into <to>, which keeps its inode, as
 //       `cp from to` or an editor saving over <to> would;
+//   WAVSLICE_KEEP_SECOND=1
+//       with WAVSLICE_OVERWRITE: then sets <to>'s modification time to what it was plus a
+//       millisecond, as a write within the same second as the last one leaves it;
 //   WAVSLICE_AT_COPY=<n>
 //       in place of WAVSLICE_AT_OPEN: just before the n-th call of copy_file_range();
 //   WAVSLICE_FAIL_CLOSE=<name>
@@ -15,10 +18,16 @@
 //   WAVSLICE_STALE_SIZE=<name>
 //       fstat() of a file whose last component is <name> reports its size as 0, as a FUSE
 //       file system does for a while after another client has filled the file;
-//   WAVSLICE_COPY=eintr|zero|partial
-//       copy_file_range() always fails with EINTR; or copies nothing and returns 0, as on a
-//       file system that serves data but reports its size as 0 (direct I/O); or copies at
-//       most 37 bytes, part of a frame, and returns 0 in the call after;
+//   WAVSLICE_STALE_TIME=<name>
+//       the first fstat() or statx() of a file whose last component is <name> reports its
+//       modification time a second early, as a FUSE or network file system answers from its
+//       attribute cache after another client touched the file; statx() with
+//       AT_STATX_FORCE_SYNC asks the file system itself, and is never stale;
+//   WAVSLICE_COPY=eintr|alternate|zero|partial
+//       copy_file_range() always fails with EINTR; or fails so every other call, and copies
+//       at most 6 bytes in the others; or copies nothing and returns 0, as on a file
+//       system that serves data but reports its size as 0 (direct I/O); or copies at most 37
+//       bytes, part of a frame, and returns 0 in the call after;
 //   WAVSLICE_READ_FAILS=<name>:<offset>
 //       a stream that fdopen() makes on a file whose last component is <name> reads the file
 //       up to <offset>, and fails with EIO there, as a failing disk or card does.
@@ -69,6 +78,10 @@ std::pair<std::string, std::string> fromTo(const char* value) {
 // Writes the bytes of `from` over those of `to`, in place.
 void overwrite(const std::string& from, const std::string& to) {
     using OpenFn = int (*)(const char*, int, ...);
+    struct stat before {};
+    if (stat(to.c_str(), &before) != 0) {
+        fail("interpose: stat");
+    }
     const int in = next<OpenFn>("open")(from.c_str(), O_RDONLY);
     const int out = next<OpenFn>("open")(to.c_str(), O_WRONLY | O_TRUNC);
     char buffer[4096];
@@ -83,6 +96,13 @@ void overwrite(const std::string& from, const std::string& to) {
     }
     close(in);
     close(out);
+    if (envIs("WAVSLICE_KEEP_SECOND", "1")) {
+        timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        times[1].tv_nsec += 1000000;
+        if (times[1].tv_nsec >= 1000000000 || utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
+            fail("interpose: keep the second");
+        }
+    }
 }
 
 // The one rename or overwrite of a run.
@@ -222,12 +242,26 @@ extern "C" std::FILE* fdopen(int fd, const char* mode) {
     return next<std::FILE* (*)(int, const char*)>("fdopen")(fd, mode);
 }
 
-// fstat() or fstat64() by `symbol`, reporting a size of 0 where WAVSLICE_STALE_SIZE says so.
+// Whether this is the first look at the file on `fd` that WAVSLICE_STALE_TIME names.
+bool firstStaleLook(int fd) {
+    static bool looked = false;
+    if (looked || !namedIn("WAVSLICE_STALE_TIME", fd)) {
+        return false;
+    }
+    looked = true;
+    return true;
+}
+
+// fstat() or fstat64() by `symbol`, reporting a size of 0 where WAVSLICE_STALE_SIZE says so,
+// and an early time where WAVSLICE_STALE_TIME does.
 template <typename Stat>
 int staleStat(const char* symbol, int fd, Stat* st) {
     const int result = next<int (*)(int, Stat*)>(symbol)(fd, st);
     if (result == 0 && S_ISREG(st->st_mode) && namedIn("WAVSLICE_STALE_SIZE", fd)) {
         st->st_size = 0;
+    }
+    if (result == 0 && firstStaleLook(fd)) {
+        st->st_mtim.tv_sec -= 1;
     }
     return result;
 }
@@ -240,6 +274,16 @@ extern "C" int fstat64(int fd, struct stat64* st) {
     return staleStat("fstat64", fd, st);
 }
 
+extern "C" int statx(int dirFd, const char* path, int flags, unsigned mask, struct statx* st) {
+    using StatxFn = int (*)(int, const char*, int, unsigned, struct statx*);
+    const int result = next<StatxFn>("statx")(dirFd, path, flags, mask, st);
+    const bool ofFd = (flags & AT_EMPTY_PATH) != 0 && path[0] == '\0';
+    if (result == 0 && ofFd && (flags & AT_STATX_FORCE_SYNC) == 0 && firstStaleLook(dirFd)) {
+        st->stx_mtime.tv_sec -= 1;
+    }
+    return result;
+}
+
 extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64_t* outOffset,
                                    std::size_t length, unsigned flags) {
     using CopyFn = ssize_t (*)(int, off64_t*, int, off64_t*, std::size_t, unsigned);
@@ -250,6 +294,15 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
     if (envIs("WAVSLICE_COPY", "eintr")) {
         errno = EINTR;
         return -1;
+    }
+    if (envIs("WAVSLICE_COPY", "alternate")) {
+        static bool interrupt = false;
+        interrupt = !interrupt;
+        if (interrupt) {
+            errno = EINTR;
+            return -1;
+        }
+        length = length < 6 ? length : 6;
     }
     if (envIs("WAVSLICE_COPY", "partial")) {
         static bool copied = false;

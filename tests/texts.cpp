@@ -37,6 +37,20 @@ Bytes msgRiffReadFailed(std::int64_t position) {
     return " " + std::to_string(position) + T(" で読み込み失敗.\n");
 }
 
+Bytes msgReadError() {
+    return T("ファイルを読み込めません (読み込みエラー).\n");
+}
+
+Bytes msgInputTakesOutput(const std::string& path) {
+    return path + T(" には標準出力がリダイレクトされています.\n"
+                    "入力ファイルを壊さないよう, 何もせずに終わります.\n");
+}
+
+Bytes msgInputTakesErrors(const std::string& path) {
+    return path + T(" には標準エラー出力がリダイレクトされています.\n"
+                    "入力ファイルを壊さないよう, 何もせずに終わります.\n");
+}
+
 Bytes msgNoWave() {
     return T("'WAVE' が無い.\n");
 }
@@ -269,6 +283,11 @@ const std::vector<MessageExample>& everyMessage() {
          out, Manual::Tool},
         {"msgRiffReadFailed", "", [] { ::msgRiffReadFailed(0); }, expected::msgRiffReadFailed(0),
          err, Manual::Tool},
+        {"msgReadError", "", [] { ::msgReadError(); }, expected::msgReadError(), err, Manual::Tool},
+        {"msgInputTakesOutput", "", [] { ::msgInputTakesOutput("take.wav"); },
+         expected::msgInputTakesOutput("take.wav"), err, Manual::Tool},
+        {"msgInputTakesErrors", "", [] { ::msgInputTakesErrors("take.wav"); },
+         expected::msgInputTakesErrors("take.wav"), out, Manual::Tool},
         {"msgNoWave", "", [] { ::msgNoWave(); }, expected::msgNoWave(), err, Manual::Tool},
         {"msgNotRiff", "", [] { ::msgNotRiff(); }, expected::msgNotRiff(), err, Manual::Tool},
         {"msgFmtLength", "", [] { ::msgFmtLength(16); }, expected::msgFmtLength(16), err,
@@ -401,6 +420,9 @@ const std::vector<MessageExample>& everyMessage() {
         {"msgDropWhyReadFailed", "", [] { ::msgDropWhyReadFailed(); },
          expected::dropWhy("読み込みに失敗しました。ディスクやカードを確かめてください。"), out,
          Manual::Drop},
+        {"msgDropWhyInputTakesOutput", "", [] { ::msgDropWhyInputTakesOutput(); },
+         expected::dropWhy("このプログラムの出力の行き先になっているため、切り分けません。"), out,
+         Manual::None},
         {"msgDropWhyEmpty", "", [] { ::msgDropWhyEmpty(); },
          expected::dropWhy(
              "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),

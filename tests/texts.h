@@ -20,6 +20,9 @@ Bytes msgInputOpenFailed(const std::string& path);
 // The report's first lines: an empty one, then the input's path.
 Bytes msgPathLine(const std::string& input);
 Bytes msgRiffReadFailed(std::int64_t position);
+Bytes msgReadError();
+Bytes msgInputTakesOutput(const std::string& path);
+Bytes msgInputTakesErrors(const std::string& path);
 Bytes msgNoWave();
 Bytes msgNotRiff();
 Bytes msgFmtLength(std::uint32_t size);

@@ -328,6 +328,30 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
          false,
          endIfItWaits,
          "2> take001.wav"},
+        // The input that a stream is appended to (>> take.wav, 2>> take.wav) is refused before
+        // anything reaches it, with the reason on the other stream.
+        {"StandardOutputAppendedToTheInput",
+         justTake,
+         {"take.wav", "10"},
+         "",
+         expected::msgInputTakesOutput("take.wav"),
+         255,
+         {},
+         "",
+         false,
+         endIfItWaits,
+         ">> take.wav"},
+        {"StandardErrorAppendedToTheInput",
+         justTake,
+         {"take.wav", "10"},
+         expected::msgInputTakesErrors("take.wav"),
+         "",
+         255,
+         {},
+         "",
+         false,
+         endIfItWaits,
+         "2>> take.wav"},
     };
     all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     return all;

@@ -137,23 +137,6 @@ std::vector<Case> cases() {
          expected::msgInputOpenFailed("??.wav"),
          255,
          {}},
-
-        // Standard output appended to the input (>> take.wav): cmd holds the input open for
-        // writing, so the program, which lets no writer beside it, refuses it before the path
-        // line, and the input keeps its bytes and its time. Windows only: Linux lets a
-        // writer open a file beside a reader. (The streams sent to a piece are shared runs:
-        // there cmd's handle lets no one else write, and the piece is refused.)
-        {"StandardOutputAppendedToTheInput",
-         justTake,
-         {"take.wav", "10"},
-         "",
-         expected::msgInputOpenFailed("take.wav"),
-         255,
-         {},
-         "",
-         false,
-         endIfItWaits,
-         ">> take.wav"},
     };
 }
 

@@ -68,6 +68,26 @@ void msgRiffReadFailed(std::int64_t position) {
     err(" %lld で読み込み失敗.\n", static_cast<long long>(position));
 }
 
+// Follows the read failure where a read error, not the end of the file, stopped the read: an
+// empty file prints the failure alone.
+void msgReadError() {
+    err("ファイルを読み込めません (読み込みエラー).\n");
+}
+
+// On standard error: standard output is the input.
+void msgInputTakesOutput(const char* path) {
+    err("%s には標準出力がリダイレクトされています.\n"
+        "入力ファイルを壊さないよう, 何もせずに終わります.\n",
+        path);
+}
+
+// On standard output: standard error is the input.
+void msgInputTakesErrors(const char* path) {
+    out("%s には標準エラー出力がリダイレクトされています.\n"
+        "入力ファイルを壊さないよう, 何もせずに終わります.\n",
+        path);
+}
+
 void msgNoWave() {
     err("'WAVE' が無い.\n");
 }
@@ -335,6 +355,10 @@ void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
 
 void msgDropWhyReadFailed() {
     out("    読み込みに失敗しました。ディスクやカードを確かめてください。\n");
+}
+
+void msgDropWhyInputTakesOutput() {
+    out("    このプログラムの出力の行き先になっているため、切り分けません。\n");
 }
 
 void msgDropWhyEmpty() {

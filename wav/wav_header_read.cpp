@@ -332,11 +332,37 @@ CutFault wavFmtFault(const WavFmt& fmt) {
 
 namespace {
 
+// Whether standard output or error goes to the file `id`, which `path` leads to: its report
+// would grow the input and be read back as chunks. The reason goes to the other stream,
+// unless both go to the input.
+bool takesOutput(const char* path, const FileId& id, WavInfo& info) {
+    const StandardStreams streams = fileStandardStreamsTo(id);
+    if (!streams.output && !streams.error) {
+        return false;
+    }
+    info.fault = CutFault::InputIsOutput;
+    if (!streams.error) {
+        msgInputTakesOutput(path);
+    } else if (!streams.output) {
+        msgInputTakesErrors(path);
+    }
+    return true;
+}
+
 int headerRead(const char* path, WavRules rules, WavInfo& info, File& input) {
+    // Before the open, whose failure would be said into the input too (Windows refuses an
+    // input that a shell holds open for appending).
+    FileId at;
+    if (fileIdentify(path, &at) == 0 && takesOutput(path, at, info)) {
+        return -1;
+    }
     File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
     if (!file) {
         info.fault = CutFault::InputOpen;
         msgInputOpenFailed(path);
+        return -1;
+    }
+    if (takesOutput(path, info.inputId, info)) {
         return -1;
     }
     if (wavHeaderReadStream(file.get(), path, info, rules) != 0) {
@@ -404,6 +430,10 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
     if (std::fread(rb.data(), rb.size(), 1, in) != 1) {
         info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::NotWav;
         msgRiffReadFailed(tell64(in));
+        // A file shorter than its header, an empty one above all, prints the position alone.
+        if (info.fault == CutFault::ReadFailed) {
+            msgReadError();
+        }
         return -1;
     }
     const RiffHeader riff = riffHeaderDecode(rb.data());

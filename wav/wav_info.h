@@ -13,13 +13,14 @@
 // in words of its own (the drop program's summary).
 enum class CutFault {
     None,
-    InputOpen,   // the input cannot be opened
-    ReadFailed,  // a read error of the disk or card
-    NotWav,      // no RIFF "WAVE" header
-    Damaged,     // a "fmt " payload cut short
-    NoFmt,       // no "fmt " chunk
-    NoData,      // no "data" chunk
-    NotStereo,   // the format's fields are in `channels`, `bitsPerSample`, `formatTag`
+    InputOpen,      // the input cannot be opened
+    InputIsOutput,  // standard output or error goes to the input
+    ReadFailed,     // a read error of the disk or card
+    NotWav,         // no RIFF "WAVE" header
+    Damaged,        // a "fmt " payload cut short
+    NoFmt,          // no "fmt " chunk
+    NoData,         // no "data" chunk
+    NotStereo,      // the format's fields are in `channels`, `bitsPerSample`, `formatTag`
     NotPcm,
     NotBits8or16,
     ByteRate,
