@@ -389,9 +389,9 @@ DropHeld dropHold(std::vector<DropJob>* jobs) {
                 continue;
             }
             held.ids.push_back(id);
-            held.files.push_back(std::move(file));
         }
         // A file that cannot be opened now keeps its turn, to say why.
+        held.files.push_back(std::move(file));
         kept.push_back(std::move(job));
     }
     *jobs = std::move(kept);
@@ -555,8 +555,8 @@ void dropExplain(const DropOutcome& o) {
     }
 }
 
-int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
-               const std::vector<FileId>& spared, const std::string& startFolder, CutTake cutTake) {
+int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
+               const std::string& startFolder, CutTake cutTake) {
     const int count = static_cast<int>(jobs.size());
     std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
     for (int i = 0; i < count; ++i) {
@@ -569,13 +569,17 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
             const std::string folder = pathFolder(job.path.c_str());
             msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str(),
                              folderShown(folder).c_str());
-            outcome = cutTake(job.path, pieceSeconds, spared);
+            outcome = cutTake(job.path, pieceSeconds, held.ids);
         }
-        // Back where it started, so that no folder of a take stays busy (a card that cannot
-        // be ejected, a folder that cannot be renamed) while the window waits.
-        // Should that fail, the next take enters its own folder all the same.
+        // Back where it started, and the take let go, so that no folder of a take stays busy
+        // (a card that cannot be ejected, a folder that cannot be renamed) during the other
+        // cuts or while the window waits. Its identity stays spared.
+        // Should the return fail, the next take enters its own folder all the same.
         if (!startFolder.empty()) {
             fileEnterFolder(startFolder.c_str());
+        }
+        if (static_cast<std::size_t>(i) < held.files.size()) {
+            held.files[static_cast<std::size_t>(i)].reset();
         }
         if (outcome.why != DropWhy::Cut) {
             notCut.emplace_back(&job, outcome);

@@ -58,10 +58,10 @@ struct DropJob {
 // The turns of `items` in order.
 std::vector<DropJob> dropJobs(const std::vector<DropItem>& items);
 
-// Every dropped file, held open from before the first cut to the end of the run: on Windows
+// Every dropped file, held open from before the question until its own cut is over: on Windows
 // nothing else may write into one meanwhile, and their identities are what no piece may be.
 struct DropHeld {
-    std::vector<HeldFile> files;
+    std::vector<HeldFile> files;  // one for each job, empty where nothing is held
     std::vector<FileId> ids;
 };
 
@@ -116,9 +116,10 @@ void dropExplain(const DropOutcome& outcome);
 using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSeconds,
                                 const std::vector<FileId>& spared);
 
-// Cuts each of `jobs` with `cutTake`, announcing each with its number, its name and its
-// folder, and returning to `startFolder` after each; a file that fails does not stop the
-// next. Then prints how many were cut and, for each that was not, why and the piece it left
-// incomplete. Returns 0 when every file gave its pieces, -1 otherwise.
-int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
-               const std::vector<FileId>& spared, const std::string& startFolder, CutTake cutTake);
+// Cuts each of `jobs` with `cutTake`, no piece being one of `held`, announcing each with its
+// number, its name and its folder, and returning to `startFolder` and letting go of its file
+// after each; a file that fails does not stop the next. Then prints how many were cut and, for
+// each that was not, why and the piece it left incomplete. Returns 0 when every file gave its
+// pieces, -1 otherwise.
+int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
+               const std::string& startFolder, CutTake cutTake);

@@ -83,15 +83,15 @@ int run(std::vector<std::string> args) {
     const std::vector<DropItem> items = dropGather(paths);
     dropList(items);
     std::vector<DropJob> jobs = dropJobs(items);
-    // Held from before the question to the end, so that nothing replaces a dropped file
+    // Held from before the question until each is cut, so that nothing replaces a dropped file
     // meanwhile, and no piece is one.
-    const DropHeld held = dropHold(&jobs);
+    DropHeld held = dropHold(&jobs);
 
     std::int32_t seconds = 0;
     if (!askSeconds(console, &seconds)) {
         return -1;
     }
-    const int status = dropCutAll(jobs, seconds, held.ids, fileCurrentFolder(), dropCutTake);
+    const int status = dropCutAll(jobs, seconds, held, fileCurrentFolder(), dropCutTake);
     if (wait) {
         waitForKey();
     }

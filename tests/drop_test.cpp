@@ -138,6 +138,7 @@ TEST(DropGather, AFolderStandsForTheWavFilesDirectlyInIt) {
     jobs.push_back({dir / "rec/../single.wav", false});
     const DropHeld held = dropHold(&jobs);
     EXPECT_EQ(jobs.size(), 5u);
+    EXPECT_EQ(held.files.size(), 5u);
     EXPECT_EQ(held.ids.size(), 3u);  // the missing file and the folder hold nothing
 }
 
@@ -167,7 +168,8 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
 
     Captured c;
     inDirectory(start.path(), [&] {
-        c = captureOutput([&] { return dropCutAll(jobs, 10, {}, start.path(), cutUnlessBad); });
+        DropHeld none;
+        c = captureOutput([&] { return dropCutAll(jobs, 10, none, start.path(), cutUnlessBad); });
         EXPECT_EQ(currentDirectory(), start.path());
     });
 
@@ -183,10 +185,82 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     EXPECT_EQ(c.result, -1);
 
     inDirectory(start.path(), [&] {
+        DropHeld none;
         const Captured all = captureOutput(
-            [&] { return dropCutAll({jobs[0]}, 10, {}, start.path(), cutUnlessBad); });
+            [&] { return dropCutAll({jobs[0]}, 10, none, start.path(), cutUnlessBad); });
         EXPECT_EQ(all.result, 0);
     });
+}
+
+// What this process holds open, its current folder included, by path.
+std::vector<fs::path> heldPaths() {
+    std::vector<fs::path> paths{fs::current_path()};
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(fd.path(), error);
+        if (!error) {
+            paths.push_back(target);
+        }
+    }
+    return paths;
+}
+
+// Whether one of `paths` lies in `folder`, or is it.
+bool anyIn(const std::vector<fs::path>& paths, const fs::path& folder) {
+    for (const fs::path& path : paths) {
+        const std::string p = path.string();
+        const std::string f = folder.string();
+        if (p.compare(0, f.size(), f) == 0 && (p.size() == f.size() || p[f.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the process held as each cut began.
+std::vector<std::vector<fs::path>>& heldAtEachCut() {
+    static std::vector<std::vector<fs::path>> held;
+    return held;
+}
+
+DropOutcome cutNoting(const std::string& path, std::int32_t seconds,
+                      const std::vector<FileId>& spared) {
+    heldAtEachCut().push_back(heldPaths());
+    return dropCutTake(path, seconds, spared);
+}
+
+// A take is let go once cut, and the run returns to where it started: no take's folder stays
+// busy (a card that cannot be ejected, a folder that cannot be renamed) while the next take is
+// cut or the window waits. What a take's cut holds is seen in /proc.
+TEST(DropCutAll, LetsGoOfEachTakeAndItsFolderOnceCut) {
+    TempDir dir;
+    const fs::path a = fs::path(dir.path()) / "a";
+    const fs::path b = fs::path(dir.path()) / "b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    const Bytes take = simpleWav(kStereo16, takeData());
+    writeFile(a / "take.wav", take);
+    writeFile(b / "other.wav", take);
+    std::vector<DropJob> jobs{{a / "take.wav", false}, {b / "other.wav", false}};
+    DropHeld held = dropHold(&jobs);
+    ASSERT_EQ(held.ids.size(), 2u);
+    heldAtEachCut().clear();
+
+    inDirectory(dir.path(), [&] {
+        const Captured c =
+            captureOutput([&] { return dropCutAll(jobs, 10, held, dir.path(), cutNoting); });
+        EXPECT_EQ(c.result, 0);
+        const std::vector<fs::path> after = heldPaths();
+        EXPECT_FALSE(anyIn(after, a)) << "a take's folder is held after the run";
+        EXPECT_FALSE(anyIn(after, b)) << "a take's folder is held after the run";
+    });
+    ASSERT_EQ(heldAtEachCut().size(), 2u);
+    EXPECT_TRUE(anyIn(heldAtEachCut()[0], a / "take.wav")) << "not held until its cut";
+    EXPECT_FALSE(anyIn(heldAtEachCut()[1], a)) << "the first take held during the second's cut";
+    EXPECT_TRUE(anyIn(heldAtEachCut()[1], b / "other.wav"));
+    EXPECT_EQ(held.ids.size(), 2u);
+    EXPECT_EQ(readFile(a / "take" / "take000.wav"),
+              piece(kStereo16, takeData(), 0, kTakeTenSeconds));
 }
 
 // What the Linux tool leaves of `input` cut at `seconds` in an empty folder, by name.
