@@ -398,6 +398,25 @@ DropHeld dropHold(std::vector<DropJob>* jobs) {
     return held;
 }
 
+int dropRefuseOutputIntoTakes(const std::vector<DropJob>& jobs) {
+    for (const DropJob& job : jobs) {
+        FileId id;
+        if (job.emptyFolder || fileIdentify(job.path.c_str(), &id) != 0) {
+            continue;
+        }
+        const StandardStreams streams = fileStandardStreamsTo(id);
+        if (streams.output && !streams.error) {
+            msgInputTakesOutput(job.path.c_str());
+        } else if (streams.error && !streams.output) {
+            msgInputTakesErrors(job.path.c_str());
+        }
+        if (streams.output || streams.error) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
 std::string dropFolderName(const std::string& base, int n) {
     return n == 1 ? base : base + " (" + std::to_string(n) + ")";
 }

@@ -69,6 +69,10 @@ struct DropHeld {
 // folder) keeps only its first turn.
 DropHeld dropHold(std::vector<DropJob>* jobs);
 
+// Where standard output or error goes to a file of `jobs`, says so on the other stream and
+// returns -1: the run would write into a dropped file. Returns 0 otherwise.
+int dropRefuseOutputIntoTakes(const std::vector<DropJob>& jobs);
+
 // --- One take --------------------------------------------------------------------------------
 enum class DropWhy {
     Cut,

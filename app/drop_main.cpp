@@ -63,8 +63,8 @@ int run(std::vector<std::string> args) {
     const bool wait = console && (asked || consoleOwnedAlone());
     consoleSetTitle(std::string("wavslice-drop ") + WAVSLICE_VERSION);
 
-    msgDropTitle(WAVSLICE_VERSION);
     if (args.size() < 2) {
+        msgDropTitle(WAVSLICE_VERSION);
 #ifdef _WIN32
         msgDropHowTo();
 #else
@@ -81,8 +81,13 @@ int run(std::vector<std::string> args) {
         paths.push_back(fileAbsolutePath(args[i]));
     }
     const std::vector<DropItem> items = dropGather(paths);
-    dropList(items);
     std::vector<DropJob> jobs = dropJobs(items);
+    // Nothing is printed before this: the title would already be in the take.
+    if (dropRefuseOutputIntoTakes(jobs) != 0) {
+        return -1;
+    }
+    msgDropTitle(WAVSLICE_VERSION);
+    dropList(items);
     // Held from before the question until each is cut, so that nothing replaces a dropped file
     // meanwhile, and no piece is one.
     DropHeld held = dropHold(&jobs);

@@ -1,6 +1,9 @@
 // The Linux drop program as a file manager or a shell starts it: paths, relative ones too, the
 // length from a pipe or typed on a terminal, and a key waited for only where the terminal
 // closes with the program.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +88,44 @@ TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
         EXPECT_EQ(listDir(dir / folder), names);
     }
     EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
+}
+
+// Standard output or error appended to a dropped take: the run refuses before it prints a
+// word, with the reason on the other stream, and nothing is cut or written.
+TEST(LinuxDrop, RefusesToWriteIntoADroppedTake) {
+    struct Row {
+        int stream;
+        Bytes (*reason)(const std::string&);
+        bool reasonOnErr;
+    };
+    const Row rows[] = {{1, expected::msgInputTakesOutput, true},
+                        {2, expected::msgInputTakesErrors, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stream);
+        TempDir dir;
+        fs::create_directory(dir / "rec");
+        const Bytes take = kind("Mono24").file;
+        writeFile(dir / "rec/take.wav", take);
+        writeFile(dir / "other.wav", take);
+        const std::string target = dir / "rec/take.wav";
+        const int stream = row.stream;
+        const auto input = withInput("10\n");
+        const ToolRun r = runProgram(dir.path(), dropCommand({"other.wav", "rec"}), false, [=] {
+            input();
+            endIfItWaits();
+            const int fd = open(target.c_str(), O_WRONLY | O_APPEND);
+            if (fd < 0 || dup2(fd, stream) < 0) {
+                std::_Exit(126);
+            }
+        });
+
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(row.reasonOnErr ? r.err : r.out, row.reason(target));
+        EXPECT_EQ(row.reasonOnErr ? r.out : r.err, "");
+        EXPECT_EQ(readFile(dir / "rec/take.wav"), take);
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"other.wav", "rec"}));
+        EXPECT_EQ(listDir(dir / "rec"), std::vector<std::string>{"take.wav"});
+    }
 }
 
 // On a terminal the question is answered as typed; started by a desktop entry
