@@ -202,6 +202,41 @@ TEST_P(WindowsToolSharedStream, StreamsStatusAndFiles) {
 INSTANTIATE_TEST_SUITE_P(StreamOpenedForOthersToo, WindowsToolSharedStream,
                          testing::ValuesIn(streamsSentToAPiece()), caseName);
 
+// A disk file opens with the identity that Windows gives it, which tells it from every other
+// file, one of the same bytes and time included, and which each of its names shares; a device,
+// which nothing else can be, opens with none.
+TEST(WindowsFileIdentity, TellsEachDiskFileFromEveryOther) {
+    if (helperExe().empty()) {
+        GTEST_SKIP() << kNoHelper;
+    }
+    TempDir dir;
+    const Bytes take = simpleWav(kStereo16, kData);
+    writeFile(dir / "take.wav", take);
+    writeFile(dir / "twin.wav", take);
+    fs::last_write_time(dir / "twin.wav", fs::last_write_time(dir / "take.wav"));
+    fs::create_hard_link(dir / "take.wav", dir / "link.wav");
+
+    const ToolRun r =
+        runProgram(dir.path(), {environment("WAVSLICE_WINE"), helperExe(), "--identity", "take.wav",
+                                "twin.wav", "link.wav", "NUL"});
+
+    // "volume index" a line, each file in turn.
+    std::vector<std::string> ids;
+    std::size_t at = 0;
+    for (std::size_t end = r.out.find("\r\n"); end != Bytes::npos; end = r.out.find("\r\n", at)) {
+        ids.push_back(r.out.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(ids.size(), 4u) << r.out << r.err;
+    const std::string none = "0 0";
+    EXPECT_NE(ids[0], none);
+    EXPECT_NE(ids[1], none);
+    EXPECT_NE(ids[1], ids[0]);
+    EXPECT_EQ(ids[2], ids[0]);
+    EXPECT_EQ(ids[3], none);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // Pieces go to the current directory where their paths pass the limit: the take's directory
 // is the current one, its path 255 units long, near the longest that Windows starts a
 // program in (258), and each piece's path 267.
