@@ -51,9 +51,10 @@ echo "== clang-tidy =="
 # The fuzz targets are configured too, so that their sources have compile commands.
 CXX=clang++ cmake -S . -B build-analyse -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
     -DWAVSLICE_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-# The Windows file calls are Windows' alone: this Linux build has no compile commands for them,
-# and the Windows section below reads them.
-find "${sources[@]}" -name '*.cpp' ! -path platform/file_windows.cpp -print0 | tidy build-analyse
+# The Windows file calls and the Wine tests' Windows helper are Windows' alone: this Linux build
+# has no compile commands for them, and the Windows section below reads them.
+find "${sources[@]}" -name '*.cpp' ! -path platform/file_windows.cpp \
+    ! -path tests/windows_helper.cpp -print0 | tidy build-analyse
 
 echo "== cppcheck =="
 check_cppcheck --library=googletest --library=posix "${sources[@]}"

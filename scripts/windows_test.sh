@@ -37,6 +37,11 @@ cmake -S . -B "$tests" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DWAVSLICE_
 cmake --build "$tests" -j"$(nproc)" --target wavslice_wine_tests
 
 exe=$PWD/build-windows/wavslice.exe
+helper=$PWD/build-windows/wavslice_test_helper.exe
+if [ ! -f "$helper" ]; then
+    echo "no build-windows/wavslice_test_helper.exe: run scripts/windows_build.sh first" >&2
+    exit 1
+fi
 wine=$(wine64_loader)
 wineserver=$(dirname "$wine")/wineserver64
 
@@ -98,8 +103,8 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
     echo "Wine prefix $prefix made in $((SECONDS - start)) s"
 
     WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
-        WAVSLICE_PYTHON="$debian_python" WAVSLICE_SCREEN="$PWD/tests/screen.py" \
-        "$tests/tests/wavslice_wine_tests"
+        WAVSLICE_WINDOWS_HELPER="$helper" WAVSLICE_PYTHON="$debian_python" \
+        WAVSLICE_SCREEN="$PWD/tests/screen.py" "$tests/tests/wavslice_wine_tests"
 
     # What the manuals' examples show, as the program prints it, both streams in one file:
     # the 25.4-second take with a LIST chunk cut at 10 seconds, the usage text and a

@@ -188,6 +188,50 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
                                         "blocked", "blocked.wav"}));
 }
 
+// Takes named by paths relative to where the program started, in two folders that are not
+// that one: each is found from there though every cut makes its take's folder the current
+// one, shown by its full path, and cut into a folder beside it; nothing is written where the
+// program started.
+TEST(WindowsDrop, FindsTakesByPathsRelativeToWhereItStarted) {
+    struct Row {
+        const char* name;
+        const char* start;  // below the run's folder, beside a and b
+        std::vector<std::string> dropped;
+    };
+    const Row rows[] = {
+        {"FromAFolderBeside", "c", {"..\\a\\take.wav", "..\\b\\other.wav"}},
+        {"FromTheirParent", ".", {"a\\take.wav", "b\\other.wav"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        for (const char* folder : {"a", "b", "c"}) {
+            fs::create_directory(dir / folder);
+        }
+        const Bytes take = simpleWav(kStereo16, takeData("take"));
+        const Bytes other = simpleWav(kStereo16, takeData("other"));
+        writeFile(dir / "a/take.wav", take);
+        writeFile(dir / "b/other.wav", other);
+        const std::string start = dir / row.start;
+        const std::vector<std::string> before = listDir(start);
+
+        const ToolRun r = runDrop(start, row.dropped, "10\n");
+
+        const std::string a = windowsPath(dir / "a");
+        const std::string b = windowsPath(dir / "b");
+        const Bytes out =
+            expected::msgDropTitle() + dropList({a + "\\take.wav", b + "\\other.wav"}) +
+            expected::msgDropAskSeconds() + "\n" + takeBlock(1, 2, "take.wav", a, "take", "take") +
+            takeBlock(2, 2, "other.wav", b, "other", "other") + dropSummary(2, {});
+        EXPECT_EQ(r.out, crlf(out));
+        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + reportErr(kTakeBytes)));
+        EXPECT_EQ(r.status, 0);
+        expectPiecesIn(dir / "a/take", "take.wav", take);
+        expectPiecesIn(dir / "b/other", "other.wav", other);
+        EXPECT_EQ(listDir(start), before);
+    }
+}
+
 // A dropped folder stands for the WAV files directly in it, in name order, not for its
 // folders (an earlier cut's pieces) nor its other files; a folder without one says so.
 TEST(WindowsDrop, AFolderStandsForItsWavFiles) {

@@ -17,6 +17,10 @@ std::string windowsPath(const std::string& linuxPath);
 // text mode, and cmd is its shell.
 Host windowsHost();
 
+// The same, but a stream sent to a file ("> name" or "2> name") is opened by
+// tests/windows_helper.cpp (WAVSLICE_WINDOWS_HELPER) as a log that others may write into too.
+Host windowsSharedStreamHost();
+
 // The value of an environment variable that main() found set.
 std::string environment(const char* name);
 

@@ -1,10 +1,11 @@
 // Runs the Windows build of the tool under Wine in a Japanese locale (code page 932) and
 // compares its streams, its exit status and every file it leaves, byte for byte.
 //
-// scripts/windows_test.sh sets up Wine and points WAVSLICE_TOOL at tests/wine_run.sh. Wine
-// hands the program its arguments in code page 932 and maps its code page 932 file names
-// to UTF-8 ones here, so `表.wav` is 95 5C 2E 77 61 76 to the program. The program's
-// standard output and error are in text mode: every "\n" it prints arrives as "\r\n".
+// scripts/windows_test.sh sets up Wine, points WAVSLICE_TOOL at tests/wine_run.sh and
+// WAVSLICE_WINDOWS_HELPER at the Windows program of tests/windows_helper.cpp. Wine hands the
+// program its arguments in code page 932 and maps its code page 932 file names to UTF-8 ones
+// here, so `表.wav` is 95 5C 2E 77 61 76 to the program. The program's standard output and
+// error are in text mode: every "\n" it prints arrives as "\r\n".
 //
 // The runs that the Linux build must make alike are the Linux tests' own: the rows of
 // withSharedCases join the table here, and shared_test.cpp is built into this program too.
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support.h"
@@ -148,6 +150,75 @@ TEST_P(WindowsTool, StreamsStatusAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsTool, testing::ValuesIn(withSharedCases(cases(), kData)),
                          caseName);
+
+// The helper, and why the tests that need it do not run without it.
+std::string helperExe() {
+    return environment("WAVSLICE_WINDOWS_HELPER");
+}
+
+const char* const kNoHelper =
+    "WAVSLICE_WINDOWS_HELPER names no wavslice_test_helper.exe (scripts/windows_build.sh builds "
+    "it, scripts/windows_test.sh sets it)";
+
+// The rows that send a stream to a piece, that stream's file now opened as a log that others
+// may write into too: no sharing rule keeps the piece off it, only the program's own check of
+// where its messages go.
+std::vector<Case> streamsSentToAPiece() {
+    std::vector<Case> rows;
+    for (Case& c : withSharedCases({}, kData)) {
+        if (!c.redirection.empty() && c.redirection.find(">>") == std::string::npos) {
+            rows.push_back(std::move(c));
+        }
+    }
+    return rows;
+}
+
+class WindowsToolSharedStream : public testing::TestWithParam<Case> {};
+
+TEST_P(WindowsToolSharedStream, StreamsStatusAndFiles) {
+    if (helperExe().empty()) {
+        GTEST_SKIP() << kNoHelper;
+    }
+    expectRun(GetParam(), windowsSharedStreamHost());
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamOpenedForOthersToo, WindowsToolSharedStream,
+                         testing::ValuesIn(streamsSentToAPiece()), caseName);
+
+// A disk file opens with the identity that Windows gives it, which tells it from every other
+// file, one of the same bytes and time included, and which each of its names shares; a device,
+// which nothing else can be, opens with none.
+TEST(WindowsFileIdentity, TellsEachDiskFileFromEveryOther) {
+    if (helperExe().empty()) {
+        GTEST_SKIP() << kNoHelper;
+    }
+    TempDir dir;
+    const Bytes take = simpleWav(kStereo16, kData);
+    writeFile(dir / "take.wav", take);
+    writeFile(dir / "twin.wav", take);
+    fs::last_write_time(dir / "twin.wav", fs::last_write_time(dir / "take.wav"));
+    fs::create_hard_link(dir / "take.wav", dir / "link.wav");
+
+    const ToolRun r =
+        runProgram(dir.path(), {environment("WAVSLICE_WINE"), helperExe(), "--identity", "take.wav",
+                                "twin.wav", "link.wav", "NUL"});
+
+    // "volume index" a line, each file in turn.
+    std::vector<std::string> ids;
+    std::size_t at = 0;
+    for (std::size_t end = r.out.find("\r\n"); end != Bytes::npos; end = r.out.find("\r\n", at)) {
+        ids.push_back(r.out.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(ids.size(), 4u) << r.out << r.err;
+    const std::string none = "0 0";
+    EXPECT_NE(ids[0], none);
+    EXPECT_NE(ids[1], none);
+    EXPECT_NE(ids[1], ids[0]);
+    EXPECT_EQ(ids[2], ids[0]);
+    EXPECT_EQ(ids[3], none);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
 
 // Pieces go to the current directory where their paths pass the limit: the take's directory
 // is the current one, its path 255 units long, near the longest that Windows starts a

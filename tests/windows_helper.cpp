@@ -1,0 +1,116 @@
+// What the Wine tests need done by a Windows program of their own (tests/wine_test.cpp); built
+// beside the programs by scripts/windows_build.sh, never installed.
+//
+//   wavslice_test_helper --stdout FILE PROGRAM [ARGUMENT...]
+//   wavslice_test_helper --stderr FILE PROGRAM [ARGUMENT...]
+//     Runs PROGRAM with that stream on FILE, opened as a log that others may write into too,
+//     and exits with its status: no sharing rule keeps the program from opening FILE, as cmd's
+//     redirection would, and a handle made by Windows says which file it is, as one that Wine
+//     makes from a Linux descriptor does not.
+//   wavslice_test_helper --identity FILE...
+//     Prints the identity that each FILE opens with for reading (fileOpenRead), a line each:
+//     its volume and its index. Status 1 if one cannot be opened.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/utf16.h"
+
+namespace {
+
+// `arg` as the C runtime's split of a command line gives it back: quoted where it holds a
+// space, a tab or a quote, with the backslashes before a quote doubled.
+std::wstring quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        return arg;
+    }
+    std::wstring q = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        q += c;
+        backslashes = 0;
+    }
+    q.append(2 * backslashes, L'\\');
+    return q + L'"';
+}
+
+int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE stream =
+        CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    &inherited, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (stream == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "cannot open %ls (error %lu)\n", file, GetLastError());
+        return 126;
+    }
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = which == STD_OUTPUT_HANDLE ? stream : GetStdHandle(STD_OUTPUT_HANDLE);
+    start.hStdError = which == STD_ERROR_HANDLE ? stream : GetStdHandle(STD_ERROR_HANDLE);
+    // The streams passed on as they are must be inherited too.
+    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    std::wstring line;
+    for (int i = 0; i < argc; ++i) {
+        line += (i == 0 ? L"" : L" ") + quoted(argv[i]);
+    }
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                       &child) == 0) {
+        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+        CloseHandle(stream);
+        return 126;
+    }
+    // The child holds the file now; this handle would only keep it open after the child.
+    CloseHandle(stream);
+    CloseHandle(child.hThread);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(status);
+}
+
+int printIdentities(int argc, wchar_t** argv) {
+    int status = 0;
+    for (int i = 0; i < argc; ++i) {
+        FileId id;
+        FileVersion version;
+        const File f = fileOpenRead(utf8FromWide(argv[i]).c_str(), &id, &version);
+        if (!f) {
+            std::fprintf(stderr, "cannot open %ls\n", argv[i]);
+            status = 1;
+            continue;
+        }
+        std::printf("%llu %llu\n", static_cast<unsigned long long>(id.volume),
+                    static_cast<unsigned long long>(id.index));
+    }
+    return status;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring what = argc > 1 ? argv[1] : L"";
+    if (argc > 3 && (what == L"--stdout" || what == L"--stderr")) {
+        return runWithStream(what == L"--stdout" ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, argv[2],
+                             argc - 3, argv + 3);
+    }
+    if (argc > 2 && what == L"--identity") {
+        return printIdentities(argc - 2, argv + 2);
+    }
+    std::fprintf(stderr,
+                 "usage: wavslice_test_helper --stdout|--stderr FILE PROGRAM [ARGUMENT...]\n"
+                 "       wavslice_test_helper --identity FILE...\n");
+    return 2;
+}
