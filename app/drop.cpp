@@ -401,16 +401,8 @@ DropHeld dropHold(std::vector<DropJob>* jobs) {
 int dropRefuseOutputIntoTakes(const std::vector<DropJob>& jobs) {
     for (const DropJob& job : jobs) {
         FileId id;
-        if (job.emptyFolder || fileIdentify(job.path.c_str(), &id) != 0) {
-            continue;
-        }
-        const StandardStreams streams = fileStandardStreamsTo(id);
-        if (streams.output && !streams.error) {
-            msgInputTakesOutput(job.path.c_str());
-        } else if (streams.error && !streams.output) {
-            msgInputTakesErrors(job.path.c_str());
-        }
-        if (streams.output || streams.error) {
+        if (!job.emptyFolder && fileIdentify(job.path.c_str(), &id) == 0 &&
+            wavInputTakesOutput(job.path.c_str(), id)) {
             return -1;
         }
     }

@@ -71,10 +71,6 @@ bool inputInfo(HANDLE h, FileId* id, FileVersion* version) {
     return handleInfo(h, id, version) || GetFileType(h) != FILE_TYPE_DISK;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the standard handle `which` goes to the file `id`.
 bool standardHandleIs(DWORD which, const FileId& id) {
     const HANDLE h = GetStdHandle(which);

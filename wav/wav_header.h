@@ -29,6 +29,10 @@ enum class WavRules {
     Take,
 };
 
+// Whether standard output or error goes to the file `id`, which `path` leads to. If so, says
+// so on the other stream (on neither where both go there).
+bool wavInputTakesOutput(const char* path, const FileId& id);
+
 // wavHeaderRead under the Take rules.
 [[nodiscard]] int wavTakeRead(const char* path, WavInfo& info, File& input);
 

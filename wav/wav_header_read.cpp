@@ -330,39 +330,31 @@ CutFault wavFmtFault(const WavFmt& fmt) {
     return CutFault::None;
 }
 
-namespace {
-
-// Whether standard output or error goes to the file `id`, which `path` leads to: its report
-// would grow the input and be read back as chunks. The reason goes to the other stream,
-// unless both go to the input.
-bool takesOutput(const char* path, const FileId& id, WavInfo& info) {
+bool wavInputTakesOutput(const char* path, const FileId& id) {
     const StandardStreams streams = fileStandardStreamsTo(id);
-    if (!streams.output && !streams.error) {
-        return false;
-    }
-    info.fault = CutFault::InputIsOutput;
-    if (!streams.error) {
+    if (streams.output && !streams.error) {
         msgInputTakesOutput(path);
-    } else if (!streams.output) {
+    } else if (streams.error && !streams.output) {
         msgInputTakesErrors(path);
     }
-    return true;
+    return streams.output || streams.error;
 }
 
+namespace {
+
 int headerRead(const char* path, WavRules rules, WavInfo& info, File& input) {
-    // Before the open, whose failure would be said into the input too (Windows refuses an
-    // input that a shell holds open for appending).
-    FileId at;
-    if (fileIdentify(path, &at) == 0 && takesOutput(path, at, info)) {
+    File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
+    // The report would grow the input and be read back as chunks. An input that cannot be
+    // opened is looked up by its path, so that its failure is not said into it either (Windows
+    // refuses an input that a shell holds open for appending).
+    FileId at = info.inputId;
+    if ((file || fileIdentify(path, &at) == 0) && wavInputTakesOutput(path, at)) {
+        info.fault = CutFault::InputIsOutput;
         return -1;
     }
-    File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
     if (!file) {
         info.fault = CutFault::InputOpen;
         msgInputOpenFailed(path);
-        return -1;
-    }
-    if (takesOutput(path, info.inputId, info)) {
         return -1;
     }
     if (wavHeaderReadStream(file.get(), path, info, rules) != 0) {
