@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <set>
 
@@ -39,8 +40,10 @@ ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& arg
     return runProgram(cwd, commandOf({WAVSLICE_EXE}, args));
 }
 
-ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command, bool merged,
-                   const std::function<void()>& inChild) {
+namespace {
+
+ToolRun runOnce(const std::string& cwd, const std::vector<std::string>& command, bool merged,
+                const std::function<void()>& inChild) {
     TempDir capture;
     const std::string outPath = capture / "out";
     const std::string errPath = merged ? outPath : capture / "err";
@@ -77,6 +80,34 @@ ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& comma
     ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1000, readFile(outPath), ""};
     if (!merged) {
         r.err = readFile(errPath);
+    }
+    return r;
+}
+
+// Whether `command` starts a Windows program: through the Wine loader, or through the
+// wrapper that stands for the tool when Wine runs it.
+bool startsWine(const std::vector<std::string>& command) {
+    const char* wine = std::getenv("WAVSLICE_WINE");
+    if (wine == nullptr || *wine == '\0') {
+        return false;
+    }
+    return command.front() == wine || command.front() == toolPath();
+}
+
+}  // namespace
+
+ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command, bool merged,
+                   const std::function<void()>& inChild) {
+    ToolRun r = runOnce(cwd, command, merged, inChild);
+    // Now and then Wine ends a process with status 1 before the program in it has begun:
+    // nothing printed and nothing done. No program run here ends so, so such a run is
+    // started again, twice at most, and the log says so.
+    for (int again = 0;
+         again < 2 && startsWine(command) && r.status == 1 && r.out.empty() && r.err.empty();
+         ++again) {
+        std::cerr << "Wine ended " << command.front()
+                  << " with status 1 before it printed anything; starting it again\n";
+        r = runOnce(cwd, command, merged, inChild);
     }
     return r;
 }

@@ -28,7 +28,8 @@ ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& arg
 std::vector<std::string> commandOf(std::vector<std::string> program,
                                    const std::vector<std::string>& args);
 
-// The same for any program: `command` is the program's path and its arguments.
+// The same for any program: `command` is the program's path and its arguments. A program
+// that Wine ends with status 1 before it prints anything is started again, twice at most.
 ToolRun runProgram(const std::string& cwd, const std::vector<std::string>& command,
                    bool merged = false, const std::function<void()>& inChild = {});
 
