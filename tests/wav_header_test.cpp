@@ -424,6 +424,10 @@ std::vector<TakeReadCase> takeReadCases() {
          neverWritten(0xFFFFFFFFu, chunk("bext", Bytes(602, 'b')) + chunk("iXML", "<x/>") +
                                        chunk("cue ", Bytes(5, 'c')) + Bytes(1, '\0')),
          CutFault::None, at, 96, Bytes()},
+        // The search reads 64 KiB at a time: a header across two reads is still whole.
+        {"NeverWrittenEndsAtAChunkAcrossTwoReads",
+         riff(fmt16 + chunkHeader("data", 0) + samples(65532) + list), CutFault::None, at, 65532,
+         Bytes()},
         {"NeverWrittenEndsAtTheChunkThatHoldsAnother", neverWritten(0, listHoldingJunk),
          CutFault::None, at, 96, Bytes()},
         // Not a whole chunk to the end of the file, or not one a recorder adds: audio.

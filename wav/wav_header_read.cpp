@@ -235,6 +235,17 @@ std::uint64_t tableSize(Container* c, const ChunkHeader& chunk) {
 // Metadata a recorder writes after the audio, when it stops.
 bool isTrailingId(const unsigned char* b) {
     const char* const ids[] = {"LIST", "bext", "iXML", "id3 ", "cue ", "JUNK"};
+    // Most bytes of a search are sound: one look at the first byte passes them.
+    switch (b[0]) {
+        case 'L':
+        case 'b':
+        case 'i':
+        case 'c':
+        case 'J':
+            break;
+        default:
+            return false;
+    }
     return std::any_of(std::begin(ids), std::end(ids),
                        [b](const char* id) { return std::memcmp(b, id, 4) == 0; });
 }
@@ -254,22 +265,41 @@ std::int64_t audioEnd(std::FILE* in, std::int64_t from, std::int64_t fileSize) {
     if (fileSize - start < static_cast<std::int64_t>(kChunkHeaderSize) || seek64(in, start) != 0) {
         return fileSize;
     }
-    std::vector<unsigned char> tail(static_cast<std::size_t>(fileSize - start));
-    const std::size_t got = std::fread(tail.data(), 1, tail.size(), in);
-    if (got < tail.size()) {
-        // A file that has shrunk since its size was taken ends elsewhere: no chunk is sure.
-        return failedRead(in) != 0 ? -1 : fileSize;
-    }
+    // Read a block at a time, each keeping the bytes of a header that the last one cut.
+    const auto length = static_cast<std::uint64_t>(fileSize - start);
+    std::vector<unsigned char> block(std::size_t{1} << 16);
+    std::uint64_t base = 0;
+    std::size_t held = 0;
     // Each candidate by where it ends, then where it starts, both from `start`.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks;
-    for (std::size_t at = 0; at + kChunkHeaderSize <= got; ++at) {
-        if (isTrailingId(tail.data() + at)) {
-            const std::uint64_t size = le32(tail.data() + at + 4);
-            chunks.emplace_back(at + kChunkHeaderSize + size + size % 2, at);
+    for (;;) {
+        const auto want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(block.size() - held, length - base - held));
+        if (std::fread(block.data() + held, 1, want, in) != want) {
+            // A file that has shrunk since its size was taken ends elsewhere: no chunk is sure.
+            return failedRead(in) != 0 ? -1 : fileSize;
         }
+        held += want;
+        std::size_t at = 0;
+        for (; at + kChunkHeaderSize <= held; ++at) {
+            if (isTrailingId(block.data() + at)) {
+                const std::uint64_t size = le32(block.data() + at + 4);
+                const std::uint64_t end = base + at + kChunkHeaderSize + size + size % 2;
+                // One that ends past the file is no chunk.
+                if (end <= length) {
+                    chunks.emplace_back(end, base + at);
+                }
+            }
+        }
+        if (base + held == length) {
+            break;
+        }
+        std::memmove(block.data(), block.data() + at, held - at);
+        base += at;
+        held -= at;
     }
     std::sort(chunks.begin(), chunks.end());
-    auto end = static_cast<std::uint64_t>(got);
+    std::uint64_t end = length;
     for (;;) {
         const auto first =
             std::lower_bound(chunks.begin(), chunks.end(), std::make_pair(end, std::uint64_t{0}));
@@ -308,8 +338,9 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
                 const std::int64_t taken =
                     c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
                 if (taken < 0) {
-                    const std::int64_t end = audioEnd(in, payload, c.fileSize);
-                    if (end < 0) {
+                    const std::int64_t end =
+                        c.fileSize > payload ? audioEnd(in, payload, c.fileSize) : c.fileSize;
+                    if (end < 0 && c.fileSize >= 0) {
                         info.fault = CutFault::ReadFailed;
                         return -1;
                     }
