@@ -66,11 +66,11 @@ Bytes oddFmt() {
     return fmtPayload(kFloat) + le16s(1) + Bytes(1, '\x2A');
 }
 
-// A piece of the take of oddFmt(), spelled out: its "fmt " padded to an even size, then "fact"
-// with the frame count, then "data".
+// A piece of the take of oddFmt(), spelled out: the float format's own 18 bytes (no extension
+// byte), then "fact" with the frame count, then "data".
 Bytes oddFmtPiece(const Bytes& data, std::size_t start, std::size_t length) {
     const auto size = static_cast<std::uint32_t>(length);
-    return "RIFF" + le32s(52 + size) + "WAVE" + "fmt " + le32s(19) + oddFmt() + Bytes(1, '\0') +
+    return "RIFF" + le32s(50 + size) + "WAVE" + "fmt " + le32s(18) + fmtPayload(kFloat) + le16s(0) +
            "fact" + le32s(4) + le32s(size / 8) + "data" + le32s(size) + data.substr(start, length);
 }
 
@@ -109,7 +109,7 @@ std::vector<SizeCase> sizeCases() {
          expected::msgDataToEnd(kTakeWholeSeconds - 1),
          {piece(kStereo16, shortByOne, 0, 320), piece(kStereo16, shortByOne, 320, 320),
           piece(kStereo16, shortByOne, 640, 128)}},
-        // A "fmt " of odd size is followed by its pad byte in the pieces, as in the take.
+        // A "fmt " of odd size is read past its pad byte: the samples start where the take's do.
         {"OddFmtPaddedInThePieces",
          riff(chunk("fmt ", oddFmt()) + Bytes(1, '\0') + chunk("data", floats)),
          expected::msgDataLength(floats.size()),
