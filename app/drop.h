@@ -65,8 +65,9 @@ struct DropHeld {
     std::vector<FileId> ids;
 };
 
-// Opens the files of `*jobs`; a file dropped twice (by two names, or alone and in its
-// folder) keeps only its first turn.
+// Opens the files of `*jobs`, as many as the run may hold, and notes the identity of the
+// others; a file dropped twice (by two names, or alone and in its folder) keeps only its
+// first turn.
 DropHeld dropHold(std::vector<DropJob>* jobs);
 
 // Where standard output or error goes to a file of `jobs`, says so on the other stream and
@@ -83,6 +84,8 @@ enum class DropWhy {
     FolderDenied,
     FolderFailed,
     PathTooLong,
+    NameTooLong,    // the name leaves no room for the pieces' or the folder's names
+    DeviceName,     // Windows takes the name for a device (CON, NUL, ...)
     NoWavFiles,     // a dropped folder without a WAV file
     PieceTooLarge,  // a piece of this length would not fit a 32-bit RIFF
 };
@@ -107,8 +110,9 @@ struct DropOutcome {
 std::string dropFolderName(const std::string& base, int n);
 
 // Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
-// report and the progress lines; no piece may be one of `spared`. What `wavslice NAME SECONDS`
-// cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
+// report and the progress lines; no piece may be one of `spared`. The folder is one this run
+// made: no folder there before, empty or not, nor a link, is ever used. What `wavslice NAME
+// SECONDS` cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
 // current directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared);

@@ -2,6 +2,7 @@
 // from fstat, and the kernel's own copy where Linux has one.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,16 +160,47 @@ EnterFolder fileEnterFolder(const char* folder) {
     if (chdir(folder) == 0) {
         return EnterFolder::Entered;
     }
-    return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
+    if (errno != ENAMETOOLONG) {
+        return EnterFolder::Failed;
+    }
+    // Past PATH_MAX the kernel takes the path a folder at a time. The run stays where it was
+    // unless the whole path is entered.
+    const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (start < 0) {
+        return EnterFolder::Failed;
+    }
+    const std::string path = folder;
+    bool entered = path[0] != '/' || chdir("/") == 0;
+    for (std::size_t from = 0; entered && from < path.size();) {
+        std::size_t end = path.find('/', from);
+        end = end == std::string::npos ? path.size() : end;
+        const std::string part = path.substr(from, end - from);
+        entered = part.empty() || chdir(part.c_str()) == 0;
+        from = end + 1;
+    }
+    if (!entered && fchdir(start) != 0) {
+        close(start);
+        return EnterFolder::Failed;
+    }
+    close(start);
+    return entered ? EnterFolder::Entered : EnterFolder::Failed;
 }
 
 std::string fileCurrentFolder() {
-    std::string path(PATH_MAX, '\0');
-    if (getcwd(path.data(), path.size()) == nullptr) {
-        return std::string();
+    // The buffer grows until the path fits: a folder may lie deeper than PATH_MAX.
+    for (std::size_t size = PATH_MAX;; size *= 2) {
+        std::string path(size, '\0');
+        if (getcwd(path.data(), path.size()) != nullptr) {
+            path.resize(std::strlen(path.c_str()));
+            return path;
+        }
+        if (errno != ERANGE && errno != ENAMETOOLONG) {
+            return std::string();
+        }
+        if (size > (std::size_t{1} << 24)) {
+            return std::string();
+        }
     }
-    path.resize(std::strlen(path.c_str()));
-    return path;
 }
 
 // Links stay as they were given: the names shown are the user's.
@@ -225,6 +257,49 @@ MakeFolder fileMakeFolder(const char* path) {
         default:
             return MakeFolder::Failed;
     }
+}
+
+EnterMade fileEnterMadeFolder(const char* name) {
+    // Opened without following a link, and checked to hang from the current directory, so
+    // that its "..", through which the take is read, is the take's folder.
+    const int fd = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? EnterMade::NotOurs
+                                                                     : EnterMade::Failed;
+    }
+    struct stat here {};
+    struct stat parent {};
+    const bool ours = stat(".", &here) == 0 &&
+                      fstatat(fd, "..", &parent, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      sameFile(statId(here), statId(parent));
+    const bool entered = ours && fchdir(fd) == 0;
+    close(fd);
+    return entered ? EnterMade::Entered : ours ? EnterMade::Failed : EnterMade::NotOurs;
+}
+
+bool fileNameFits(const std::string& name) {
+    return name.size() <= NAME_MAX;
+}
+
+std::size_t fileHoldMost() {
+    // What a cut opens at once (the take, a piece, folders) and what the C library may, with
+    // room to spare.
+    constexpr rlim_t kForTheWork = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        const rlimit raised{limit.rlim_max, limit.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    return limit.rlim_cur > kForTheWork ? static_cast<std::size_t>(limit.rlim_cur - kForTheWork)
+                                        : 0;
 }
 
 void fileRemoveEmptyFolder(const char* folder) {
