@@ -203,6 +203,9 @@ DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* n
                     case EnterMade::NotOurs:
                         // Replaced since it was made: whatever has the name now is passed by.
                         break;
+                    case EnterMade::TooLong:
+                        fileRemoveEmptyFolder(name->c_str());
+                        return DropWhy::PathTooLong;
                     case EnterMade::Failed:
                         fileRemoveEmptyFolder(name->c_str());
                         return DropWhy::FolderFailed;

@@ -60,6 +60,7 @@ std::vector<DropJob> dropJobs(const std::vector<DropItem>& items);
 
 // Every dropped file, held open from before the question until its own cut is over: on Windows
 // nothing else may write into one meanwhile, and their identities are what no piece may be.
+// Past what the run may hold open, a file keeps only its identity, which spares it as well.
 struct DropHeld {
     std::vector<HeldFile> files;  // one for each job, empty where nothing is held
     std::vector<FileId> ids;

@@ -102,11 +102,11 @@ MakeFolder fileMakeFolder(const char* path);
 // What fileMakeFolder found at `path`, which exists already: a folder (Exists) or a file.
 MakeFolder fileMakeFolderFound(const char* path);
 
-enum class EnterMade { Entered, NotOurs, Failed };
+enum class EnterMade { Entered, NotOurs, TooLong, Failed };
 
 // Makes `name`, a folder just made in the current directory, the current one, without
 // following a link put in its place since and only where its parent is still the current
-// directory; NotOurs where something else now has the name.
+// directory; NotOurs where something else now has the name, TooLong as for fileEnterFolder.
 EnterMade fileEnterMadeFolder(const char* name);
 
 // Whether `name` is short enough for a name in a folder (NAME_MAX bytes on POSIX, 255 UTF-16

@@ -265,8 +265,12 @@ EnterMade fileEnterMadeFolder(const char* name) {
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     const bool entered = ours && SetCurrentDirectoryW(wideFromUtf8(name).c_str()) != 0;
+    const DWORD error = GetLastError();
     CloseHandle(h);
-    return entered ? EnterMade::Entered : ours ? EnterMade::Failed : EnterMade::NotOurs;
+    if (entered || !ours) {
+        return entered ? EnterMade::Entered : EnterMade::NotOurs;
+    }
+    return error == ERROR_FILENAME_EXCED_RANGE ? EnterMade::TooLong : EnterMade::Failed;
 }
 
 bool fileNameFits(const std::string& name) {
