@@ -278,32 +278,36 @@ private:
     std::vector<int> fds_;
 };
 
-// Started in a folder deeper than PATH_MAX, with takes beside it and below it: each is found
-// and cut, and the run comes back between them.
+// Started in a folder deeper than PATH_MAX, with takes beside it and below it and a folder of
+// takes: each is found and cut, and the run comes back between them; a take given twice is
+// known by its identity there too, and cut once.
 TEST(LinuxDropFolders, StartedInAFolderDeeperThanPathMax) {
     TempDir dir;
     const DeepFolder deep(dir.path());
     const Bytes data = takeData();
     fs::create_directory(deep / "sub");
-    for (const char* take : {"a.wav", "sub/b.wav", "c.wav"}) {
+    fs::create_directory(deep / "more");
+    for (const char* take : {"a.wav", "sub/b.wav", "c.wav", "more/d.wav"}) {
         writeFile(deep / take, simpleWav(kStereo16, data));
     }
     const std::size_t depth = deep.depth();
-    const ToolRun r = runProgram(dir.path(), dropCommand({"a.wav", "sub/b.wav", "c.wav"}), false,
-                                 answering("10", [depth] {
-                                     for (std::size_t i = 0; i < depth; ++i) {
-                                         if (chdir(DeepFolder::kPart.c_str()) != 0) {
-                                             std::_Exit(126);
-                                         }
-                                     }
-                                 }));
+    const ToolRun r =
+        runProgram(dir.path(), dropCommand({"a.wav", "sub/b.wav", "c.wav", "more", "./a.wav"}),
+                   false, answering("10", [depth] {
+                       for (std::size_t i = 0; i < depth; ++i) {
+                           if (chdir(DeepFolder::kPart.c_str()) != 0) {
+                               std::_Exit(126);
+                           }
+                       }
+                   }));
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(3, {}).size())),
-              dropSummary(3, {}));
-    for (const char* folder : {"a", "sub/b", "c"}) {
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(4, {}).size())),
+              dropSummary(4, {}));
+    for (const char* folder : {"a", "sub/b", "c", "more/d"}) {
         SCOPED_TRACE(folder);
         expectFiles(deep / folder, piecesAtTen(fs::path(folder).filename().string(), data));
     }
+    EXPECT_FALSE(fs::exists(deep / "a (2)"));
 }
 
 // More takes than descriptors: with soft and hard limits of 1024, a folder of 1,100 takes is
