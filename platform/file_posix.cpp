@@ -136,7 +136,7 @@ StandardStreams fileStandardStreamsTo(const FileId& id) {
 
 int fileIdentify(const char* path, FileId* id) {
     struct stat st {};
-    if (statAnyLength(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
         return -1;
     }
     *id = statId(st);
