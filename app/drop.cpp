@@ -189,20 +189,36 @@ std::int32_t longestFitting(const WavInfo& info, std::uint64_t totalSeconds,
     return static_cast<std::int32_t>(most / info.bytesPerSecond);
 }
 
-// Makes the folder for the pieces of a take named `base` in the current directory: the
-// first free name, where a folder left empty counts as free. `isTheTake` says that a file
-// named `base` is the take itself (a name without extension), which only makes it pass on.
-// Sets `*name`; DropWhy::Cut once it is there.
+// Makes the folder for the pieces of a take named `base` in the current directory and enters
+// it: the first name that no folder, link or file has, made by this run itself, so that no
+// two runs ever share one. `isTheTake` says that a file named `base` is the take itself (a
+// name without extension), which only makes it pass on. Sets `*name`; DropWhy::Cut once the
+// run is in it.
 DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* name) {
     // Far more cuts of one take than anyone makes; past them something else is wrong.
     constexpr int kMostCopies = 9999;
     for (int n = 1; n <= kMostCopies; ++n) {
         *name = dropFolderName(base, n);
+        if (!fileNameFits(*name)) {
+            return DropWhy::NameTooLong;
+        }
         switch (fileMakeFolder(name->c_str())) {
             case MakeFolder::Made:
-            case MakeFolder::ExistsEmpty:
-                return DropWhy::Cut;
-            case MakeFolder::ExistsNotEmpty:
+                switch (fileEnterMadeFolder(name->c_str())) {
+                    case EnterMade::Entered:
+                        return DropWhy::Cut;
+                    case EnterMade::NotOurs:
+                        // Replaced since it was made: whatever has the name now is passed by.
+                        break;
+                    case EnterMade::TooLong:
+                        fileRemoveEmptyFolder(name->c_str());
+                        return DropWhy::PathTooLong;
+                    case EnterMade::Failed:
+                        fileRemoveEmptyFolder(name->c_str());
+                        return DropWhy::FolderFailed;
+                }
+                break;
+            case MakeFolder::Exists:
                 break;
             case MakeFolder::TakenByFile:
                 // The take's own name taken by a file is the user's to sort out; a copy's
@@ -214,7 +230,8 @@ DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* n
             case MakeFolder::Denied:
                 return DropWhy::FolderDenied;
             case MakeFolder::TooLong:
-                return DropWhy::PathTooLong;
+                // One name in the current folder: the name itself is too long.
+                return DropWhy::NameTooLong;
             case MakeFolder::Failed:
                 return DropWhy::FolderFailed;
         }
@@ -388,10 +405,22 @@ std::vector<DropJob> dropJobs(const std::vector<DropItem>& items) {
 DropHeld dropHold(std::vector<DropJob>* jobs) {
     DropHeld held;
     std::vector<DropJob> kept;
+    // Past what the run may hold, or where a file cannot be held, its identity alone still
+    // spares it and tells it dropped twice.
+    const std::size_t most = fileHoldMost();
+    std::size_t holding = 0;
     for (DropJob& job : *jobs) {
         FileId id;
-        HeldFile file = job.emptyFolder ? HeldFile() : fileHold(job.path.c_str(), &id);
-        if (file) {
+        HeldFile file;
+        bool known = false;
+        if (!job.emptyFolder) {
+            file = holding < most ? fileHold(job.path.c_str(), &id) : HeldFile();
+            if (file) {
+                ++holding;
+            }
+            known = file || fileIdentify(job.path.c_str(), &id) == 0;
+        }
+        if (known) {
             if (anySameFile(id, held.ids)) {
                 continue;
             }
@@ -422,8 +451,12 @@ std::string dropFolderName(const std::string& base, int n) {
 
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared) {
-    const std::string folder = pathFolder(path.c_str());
+    const std::string folder = pathFolderHere(path.c_str());
     const std::string name = path.substr(folder.size());
+    // Opened, such a name would be the device (a console waits for keys).
+    if (kDeviceNames && pathIsDeviceName(name)) {
+        return failed(DropWhy::DeviceName);
+    }
     if (!folder.empty()) {
         switch (fileEnterFolder(folder.c_str())) {
             case EnterFolder::Entered:
@@ -468,29 +501,27 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
         return outcome;
     }
 
-    const std::string base = pathBaseName(name.c_str());
+    // The folder and the pieces are named from the whole name, split as this system splits.
+    const std::string base = pathBaseNameHere(name.c_str());
     const std::string folderBase = base.empty() ? name : base;
+    // The last piece has the longest name.
+    const auto lastPiece =
+        static_cast<std::int32_t>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds));
+    if (!fileNameFits(wavPieceName(base, lastPiece))) {
+        return failed(DropWhy::NameTooLong);
+    }
     std::string pieces;
     const DropWhy made = makePiecesFolder(folderBase, folderBase == name, &pieces);
     if (made != DropWhy::Cut) {
         return failed(made, made == DropWhy::FolderTaken ? pieces : std::string());
     }
-    switch (fileEnterFolder(pieces.c_str())) {
-        case EnterFolder::Entered:
-            break;
-        case EnterFolder::TooLong:
-            fileRemoveEmptyFolder(pieces.c_str());
-            return failed(DropWhy::PathTooLong);
-        case EnterFolder::Failed:
-            fileRemoveEmptyFolder(pieces.c_str());
-            return failed(DropWhy::FolderFailed);
-    }
     msgDropPiecesFolder(pieces.c_str());
 
     // Seen from the pieces' folder, the take is one level up: its lines stay as short as its
-    // name, wherever its folder is.
+    // name, wherever its folder is. That ".." is the take's folder: the pieces' folder was
+    // entered only as the one made there.
     const std::string fromPieces = std::string("..") + kPathSeparator + name;
-    if (wavSplit(fromPieces.c_str(), info, pieceSeconds) == 0) {
+    if (wavSplitNamed(fromPieces.c_str(), base, info, pieceSeconds) == 0) {
         return DropOutcome();
     }
     DropOutcome outcome = refused(info);
@@ -525,6 +556,10 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyFolderFailed();
         case DropWhy::PathTooLong:
             return msgDropWhyPathTooLong();
+        case DropWhy::NameTooLong:
+            return msgDropWhyNameTooLong();
+        case DropWhy::DeviceName:
+            return msgDropWhyDeviceName();
         case DropWhy::NoWavFiles:
             return msgDropWhyNoWavFiles();
         case DropWhy::PieceTooLarge:
@@ -586,7 +621,7 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, Drop
             msgDropFolderStart(i + 1, count, job.path.c_str());
             outcome = failed(DropWhy::NoWavFiles);
         } else {
-            const std::string folder = pathFolder(job.path.c_str());
+            const std::string folder = pathFolderHere(job.path.c_str());
             msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str(),
                              folderShown(folder).c_str());
             outcome = cutTake(job.path, pieceSeconds, held.ids);

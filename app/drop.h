@@ -60,13 +60,15 @@ std::vector<DropJob> dropJobs(const std::vector<DropItem>& items);
 
 // Every dropped file, held open from before the question until its own cut is over: on Windows
 // nothing else may write into one meanwhile, and their identities are what no piece may be.
+// Past what the run may hold open, a file keeps only its identity, which spares it as well.
 struct DropHeld {
     std::vector<HeldFile> files;  // one for each job, empty where nothing is held
     std::vector<FileId> ids;
 };
 
-// Opens the files of `*jobs`; a file dropped twice (by two names, or alone and in its
-// folder) keeps only its first turn.
+// Opens the files of `*jobs`, as many as the run may hold, and notes the identity of the
+// others; a file dropped twice (by two names, or alone and in its folder) keeps only its
+// first turn.
 DropHeld dropHold(std::vector<DropJob>* jobs);
 
 // Where standard output or error goes to a file of `jobs`, says so on the other stream and
@@ -83,6 +85,8 @@ enum class DropWhy {
     FolderDenied,
     FolderFailed,
     PathTooLong,
+    NameTooLong,    // the name leaves no room for the pieces' or the folder's names
+    DeviceName,     // Windows takes the name for a device (CON, NUL, ...)
     NoWavFiles,     // a dropped folder without a WAV file
     PieceTooLarge,  // a piece of this length would not fit a 32-bit RIFF
     RateTooLarge,   // not even a piece of one second would
@@ -108,8 +112,9 @@ struct DropOutcome {
 std::string dropFolderName(const std::string& base, int n);
 
 // Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
-// report and the progress lines; no piece may be one of `spared`. What `wavslice NAME SECONDS`
-// cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
+// report and the progress lines; no piece may be one of `spared`. The folder is one this run
+// made: no folder there before, empty or not, nor a link, is ever used. What `wavslice NAME
+// SECONDS` cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
 // current directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared);

@@ -2,6 +2,7 @@
 // system has a file of its own behind this header: file_posix.cpp, file_windows.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -72,11 +73,12 @@ std::string fileAbsolutePath(const std::string& path);
 
 enum class EnterFolder { Entered, TooLong, Failed };
 
-// Makes `folder` the current directory. TooLong where the system keeps the current directory
-// shorter than that (Windows below 260 UTF-16 units, unless long paths are enabled).
+// Makes `folder` the current directory, at any length on POSIX. TooLong where the system keeps
+// the current directory shorter than that (Windows below 260 UTF-16 units, unless long paths
+// are enabled).
 EnterFolder fileEnterFolder(const char* folder);
 
-// The current directory; empty when the system cannot say.
+// The current directory, at any length; empty when the system cannot say.
 std::string fileCurrentFolder();
 
 // Whether `path` leads to a folder.
@@ -90,15 +92,30 @@ struct FolderEntry {
 // What `folder` holds directly, in no particular order, without "." and "..". Returns 0 or -1.
 [[nodiscard]] int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries);
 
-enum class MakeFolder { Made, ExistsEmpty, ExistsNotEmpty, TakenByFile, Denied, TooLong, Failed };
+enum class MakeFolder { Made, Exists, TakenByFile, Denied, TooLong, Failed };
 
-// Creates the folder `path`, or says what stands in the way: a folder of that name (empty or
-// not), a file, a place that takes no writing, a path the system cannot take.
+// Creates the folder `path`, by a call that fails where the name exists, or says what stands
+// in the way: a folder or a link to one (Exists), a file, a place that takes no writing, a
+// name the system cannot take.
 MakeFolder fileMakeFolder(const char* path);
 
-// What fileMakeFolder found at `path`, which exists already: one of the Exists kinds, a file,
-// or a folder it may not list (Denied).
+// What fileMakeFolder found at `path`, which exists already: a folder (Exists) or a file.
 MakeFolder fileMakeFolderFound(const char* path);
+
+enum class EnterMade { Entered, NotOurs, TooLong, Failed };
+
+// Makes `name`, a folder just made in the current directory, the current one, without
+// following a link put in its place since and only where its parent is still the current
+// directory; NotOurs where something else now has the name, TooLong as for fileEnterFolder.
+EnterMade fileEnterMadeFolder(const char* name);
+
+// Whether `name` is short enough for a name in a folder (NAME_MAX bytes on POSIX, 255 UTF-16
+// units on Windows).
+bool fileNameFits(const std::string& name);
+
+// How many files a run may hold open beside what it needs for its work, after raising its own
+// limit as far as the system lets it.
+std::size_t fileHoldMost();
 
 // Removes `folder` if it holds nothing; leaves it otherwise.
 void fileRemoveEmptyFolder(const char* folder);

@@ -2,6 +2,7 @@
 // from fstat, and the kernel's own copy where Linux has one.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/file.h"
 
@@ -17,14 +19,9 @@ const char* const kNullDevice = "/dev/null";
 
 namespace {
 
-// Opens `path` without ever waiting: a FIFO without a peer would hold open() forever.
-// Refuses what the tool cannot use (a FIFO, a directory), then clears the flag again, so
-// reads and writes wait as usual. Returns the descriptor, with `*st` filled, or -1.
-int openNonBlocking(const char* path, int flags, struct stat* st) {
-    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return -1;
-    }
+// The rest of openNonBlocking, for a descriptor opened with O_NONBLOCK: `fd`, or -1 after
+// closing it.
+int usableOnce(int fd, struct stat* st) {
     const int status = fcntl(fd, F_GETFL);
     if (fstat(fd, st) != 0 || S_ISFIFO(st->st_mode) || S_ISDIR(st->st_mode) || status == -1 ||
         fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
@@ -34,8 +31,61 @@ int openNonBlocking(const char* path, int flags, struct stat* st) {
     return fd;
 }
 
+// Opens `path` without ever waiting: a FIFO without a peer would hold open() forever.
+// Refuses what the tool cannot use (a FIFO, a directory), then clears the flag again, so
+// reads and writes wait as usual. Returns the descriptor, with `*st` filled, or -1.
+int openNonBlocking(const char* path, int flags, struct stat* st) {
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    return fd < 0 ? -1 : usableOnce(fd, st);
+}
+
 FileId statId(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Past PATH_MAX a path is taken a folder at a time: the folder that holds the last component
+// of `path`, opened, and that component in `*name`; -1 where a folder on the way cannot be.
+int deepParent(const char* path, std::string* name) {
+#ifdef O_PATH
+    constexpr int kWalk = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int kWalk = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    std::string parent = path;
+    while (parent.size() > 1 && parent.back() == '/') {
+        parent.pop_back();
+    }
+    const std::size_t slash = parent.rfind('/');
+    *name = parent.substr(slash == std::string::npos ? 0 : slash + 1);
+    parent.resize(slash == std::string::npos ? 0 : slash);
+    int dir = open(path[0] == '/' ? "/" : ".", kWalk);
+    for (std::size_t from = 0; dir >= 0 && from < parent.size();) {
+        std::size_t end = parent.find('/', from);
+        end = end == std::string::npos ? parent.size() : end;
+        const std::string part = parent.substr(from, end - from);
+        if (!part.empty()) {
+            const int next = openat(dir, part.c_str(), kWalk);
+            close(dir);
+            dir = next;
+        }
+        from = end + 1;
+    }
+    return dir;
+}
+
+// stat() that takes a path past PATH_MAX too.
+int statAnyLength(const char* path, struct stat* st) {
+    if (stat(path, st) == 0) {
+        return 0;
+    }
+    std::string name;
+    const int dir = errno == ENAMETOOLONG ? deepParent(path, &name) : -1;
+    if (dir < 0) {
+        return -1;
+    }
+    const int result = fstatat(dir, name.c_str(), st, 0);
+    close(dir);
+    return result;
 }
 
 FileVersion versionOf(std::int64_t size, std::int64_t seconds, std::int64_t nanoseconds) {
@@ -142,7 +192,14 @@ void FileHolder::operator()(void* handle) const noexcept {
 
 HeldFile fileHold(const char* path, FileId* id) {
     struct stat st {};
-    const int fd = openNonBlocking(path, O_RDONLY, &st);
+    int fd = openNonBlocking(path, O_RDONLY, &st);
+    std::string name;
+    const int dir = fd < 0 && errno == ENAMETOOLONG ? deepParent(path, &name) : -1;
+    if (dir >= 0) {
+        fd = openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = fd < 0 ? -1 : usableOnce(fd, &st);
+        close(dir);
+    }
     if (fd < 0) {
         return HeldFile();
     }
@@ -159,16 +216,47 @@ EnterFolder fileEnterFolder(const char* folder) {
     if (chdir(folder) == 0) {
         return EnterFolder::Entered;
     }
-    return errno == ENAMETOOLONG ? EnterFolder::TooLong : EnterFolder::Failed;
+    if (errno != ENAMETOOLONG) {
+        return EnterFolder::Failed;
+    }
+    // Past PATH_MAX the kernel takes the path a folder at a time. The run stays where it was
+    // unless the whole path is entered.
+    const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (start < 0) {
+        return EnterFolder::Failed;
+    }
+    const std::string path = folder;
+    bool entered = path[0] != '/' || chdir("/") == 0;
+    for (std::size_t from = 0; entered && from < path.size();) {
+        std::size_t end = path.find('/', from);
+        end = end == std::string::npos ? path.size() : end;
+        const std::string part = path.substr(from, end - from);
+        entered = part.empty() || chdir(part.c_str()) == 0;
+        from = end + 1;
+    }
+    if (!entered && fchdir(start) != 0) {
+        close(start);
+        return EnterFolder::Failed;
+    }
+    close(start);
+    return entered ? EnterFolder::Entered : EnterFolder::Failed;
 }
 
 std::string fileCurrentFolder() {
-    std::string path(PATH_MAX, '\0');
-    if (getcwd(path.data(), path.size()) == nullptr) {
-        return std::string();
+    // The buffer grows until the path fits: a folder may lie deeper than PATH_MAX.
+    for (std::size_t size = PATH_MAX;; size *= 2) {
+        std::string path(size, '\0');
+        if (getcwd(path.data(), path.size()) != nullptr) {
+            path.resize(std::strlen(path.c_str()));
+            return path;
+        }
+        if (errno != ERANGE && errno != ENAMETOOLONG) {
+            return std::string();
+        }
+        if (size > (std::size_t{1} << 24)) {
+            return std::string();
+        }
     }
-    path.resize(std::strlen(path.c_str()));
-    return path;
 }
 
 // Links stay as they were given: the names shown are the user's.
@@ -185,25 +273,35 @@ std::string fileAbsolutePath(const std::string& path) {
 
 bool fileIsFolder(const char* path) {
     struct stat st {};
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return statAnyLength(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
-    DIR* dir = opendir(folder);
-    if (dir == nullptr) {
-        return -1;
+    int fd = openat(AT_FDCWD, folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string name;
+    const int parent = fd < 0 && errno == ENAMETOOLONG ? deepParent(folder, &name) : -1;
+    if (parent >= 0) {
+        fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(parent);
     }
-    std::string base(folder);
-    if (!base.empty() && base.back() != '/') {
-        base += '/';
+    DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+    if (dir == nullptr) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return -1;
     }
     // cppcheck-suppress readdirCalled ; one thread, and readdir_r is deprecated
     while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
+        const std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") {
             continue;
         }
-        entries->push_back({name, fileIsFolder((base + name).c_str())});
+        // Looked up from the folder itself, which a path of any length reaches.
+        struct stat st {};
+        const bool isFolder =
+            fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        entries->push_back({entryName, isFolder});
     }
     closedir(dir);
     return 0;
@@ -225,6 +323,49 @@ MakeFolder fileMakeFolder(const char* path) {
         default:
             return MakeFolder::Failed;
     }
+}
+
+EnterMade fileEnterMadeFolder(const char* name) {
+    // Opened without following a link, and checked to hang from the current directory, so
+    // that its "..", through which the take is read, is the take's folder.
+    const int fd = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ELOOP || errno == ENOTDIR || errno == ENOENT ? EnterMade::NotOurs
+                                                                     : EnterMade::Failed;
+    }
+    struct stat here {};
+    struct stat parent {};
+    const bool ours = stat(".", &here) == 0 &&
+                      fstatat(fd, "..", &parent, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      sameFile(statId(here), statId(parent));
+    const bool entered = ours && fchdir(fd) == 0;
+    close(fd);
+    return entered ? EnterMade::Entered : ours ? EnterMade::Failed : EnterMade::NotOurs;
+}
+
+bool fileNameFits(const std::string& name) {
+    return name.size() <= NAME_MAX;
+}
+
+std::size_t fileHoldMost() {
+    // What a cut opens at once (the take, a piece, folders) and what the C library may, with
+    // room to spare.
+    constexpr rlim_t kForTheWork = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        const rlimit raised{limit.rlim_max, limit.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    return limit.rlim_cur > kForTheWork ? static_cast<std::size_t>(limit.rlim_cur - kForTheWork)
+                                        : 0;
 }
 
 void fileRemoveEmptyFolder(const char* folder) {

@@ -5,6 +5,8 @@
 #include <share.h>
 #include <windows.h>
 
+#include <cstdint>
+
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/utf16.h"
@@ -243,6 +245,43 @@ MakeFolder fileMakeFolder(const char* path) {
         default:
             return MakeFolder::Failed;
     }
+}
+
+EnterMade fileEnterMadeFolder(const char* name) {
+    // The folder itself, not what a link or a junction put in its place would lead to; held
+    // without delete sharing while it becomes the current one, so that nothing takes its name
+    // meanwhile.
+    const std::wstring wide = widePath(name);
+    const HANDLE h =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EnterMade::NotOurs
+                                                                              : EnterMade::Failed;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ours = GetFileInformationByHandle(h, &info) != 0 &&
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    const bool entered = ours && SetCurrentDirectoryW(wideFromUtf8(name).c_str()) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (entered || !ours) {
+        return entered ? EnterMade::Entered : EnterMade::NotOurs;
+    }
+    return error == ERROR_FILENAME_EXCED_RANGE ? EnterMade::TooLong : EnterMade::Failed;
+}
+
+bool fileNameFits(const std::string& name) {
+    constexpr std::size_t kLongestName = 255;
+    return wideFromUtf8(name.c_str()).size() <= kLongestName;
+}
+
+std::size_t fileHoldMost() {
+    // Handles are not counted against the C runtime's streams; the system's own limit is in
+    // the millions.
+    return SIZE_MAX;
 }
 
 void fileRemoveEmptyFolder(const char* folder) {

@@ -43,10 +43,23 @@ const char* nameOf(const char* path) {
     return name;
 }
 
-}  // namespace
+// Where the name of `path` starts by this system's separators.
+const char* nameHere(const char* path) {
+#ifdef _WIN32
+    return nameOf(path);
+#else
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; p += charWidth(p)) {
+        if (*p == '/') {
+            name = p + 1;
+        }
+    }
+    return name;
+#endif
+}
 
-std::string pathBaseName(const char* path) {
-    const char* name = nameOf(path);
+// The name without the part from its last dot.
+std::string withoutExtension(const char* name) {
     const char* dot = nullptr;
     for (const char* p = name; *p != '\0'; p += charWidth(p)) {
         if (*p == '.') {
@@ -57,8 +70,38 @@ std::string pathBaseName(const char* path) {
     return std::string(name, end);
 }
 
+}  // namespace
+
+std::string pathBaseName(const char* path) {
+    return withoutExtension(nameOf(path));
+}
+
 std::string pathFolder(const char* path) {
     return std::string(path, nameOf(path));
+}
+
+std::string pathBaseNameHere(const char* path) {
+    return withoutExtension(nameHere(path));
+}
+
+std::string pathFolderHere(const char* path) {
+    return std::string(path, nameHere(path));
+}
+
+bool pathIsDeviceName(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.pop_back();
+    }
+    for (char& c : stem) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+        stem == "CONOUT$") {
+        return true;
+    }
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
 }
 
 std::u16string longPathForm(const std::u16string& full) {

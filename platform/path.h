@@ -21,6 +21,23 @@ std::string pathBaseName(const char* path);
 // ("C:\\rec\\"), a drive ("C:"), or nothing.
 std::string pathFolder(const char* path);
 
+// The same two split by this system's own separators, for the drop program: on Windows as
+// above; elsewhere only '/' separates, and '\\' or ':' is a character of the name.
+std::string pathBaseNameHere(const char* path);
+std::string pathFolderHere(const char* path);
+
+// Whether Windows takes the file `name` for a device: CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9, CONIN$ or CONOUT$, in any case, alone or before a dot ("con.wav",
+// "Aux.take.wav"), spaces before the dot included.
+bool pathIsDeviceName(const std::string& name);
+
+// Whether this system keeps those names for its devices.
+#ifdef _WIN32
+inline constexpr bool kDeviceNames = true;
+#else
+inline constexpr bool kDeviceNames = false;
+#endif
+
 // The form in which an absolute Windows path (`full`, as GetFullPathNameW gives it) opens
 // whatever its length: from 260 UTF-16 units on, "\\?\" before a drive path, and
 // "\\?\UNC\" in place of the "\\" of a network path. A shorter path, or one that is

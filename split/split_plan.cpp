@@ -24,12 +24,16 @@ std::string wavPieceName(const std::string& baseName, std::int32_t index) {
 }
 
 int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
+    return wavSplitNamed(inputPath, pathBaseName(inputPath), info, pieceSeconds);
+}
+
+int wavSplitNamed(const char* inputPath, const std::string& baseName, WavInfo& info,
+                  std::int32_t pieceSeconds) {
     if (pieceSeconds < 1) {
         info.fault = CutFault::PieceLength;
         msgPieceLengthRefused();
         return -1;
     }
-    const std::string baseName = pathBaseName(inputPath);
 
     // The reader accepts only a non-zero byte rate, so these divisions are safe, and no more
     // seconds than 32 bits number.

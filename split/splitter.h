@@ -13,6 +13,10 @@
 // Rewrites the piece fields of `info`. Returns 0, or -1 after the first failure's message.
 [[nodiscard]] int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds);
 
+// The same, the pieces named after `baseName` rather than after `inputPath`.
+[[nodiscard]] int wavSplitNamed(const char* inputPath, const std::string& baseName, WavInfo& info,
+                                std::int32_t pieceSeconds);
+
 // The output name of piece `index`: `baseName`, the index zero-padded to three digits (more
 // when it needs them) and ".wav".
 std::string wavPieceName(const std::string& baseName, std::int32_t index);

@@ -2,18 +2,22 @@
 // length from a pipe or typed on a terminal, and a key waited for only where the terminal
 // closes with the program.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/drop.h"
 #include "capture.h"
+#include "interposed.h"
 #include "support.h"
 #include "takes.h"
 #include "texts.h"
@@ -176,6 +180,169 @@ TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
             EXPECT_NE(screen.find("WAV ファイルを指定してください。"), std::string::npos) << screen;
         }
     }
+}
+
+// The length from a pipe, and the run ended if it waits.
+std::function<void()> answering(const std::string& length, const std::function<void()>& also = {}) {
+    const auto input = withInput(length + "\n");
+    return [input, also] {
+        input();
+        endIfItWaits();
+        if (also) {
+            also();
+        }
+    };
+}
+
+// Two runs on one take at once, each made to wait after making its folder: neither takes
+// the other's fresh folder, and each folder holds a whole cut.
+TEST(LinuxDropFolders, TwoRunsAtOnceEachGetAFolderOfTheirOwn) {
+    TempDir dir;
+    const Bytes data = takeData();
+    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+    const auto run = [&dir] {
+        return runProgram(dir.path(), dropCommand({"take.wav"}), false,
+                          answering("10", interposed({{"WAVSLICE_AFTER_MKDIR", "400"}})));
+    };
+    auto first = std::async(std::launch::async, run);
+    auto second = std::async(std::launch::async, run);
+    const ToolRun a = first.get();
+    const ToolRun b = second.get();
+
+    EXPECT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(b.status, 0) << b.out;
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"take", "take (2)", "take.wav"}));
+    for (const char* folder : {"take", "take (2)"}) {
+        SCOPED_TRACE(folder);
+        expectFiles(dir / folder, piecesAtTen("take", data));
+        EXPECT_EQ(listDir(dir / folder).size(), 3u);
+    }
+    // Each run names the folder it cut into, and they are not the same.
+    const Bytes inFirst = expected::msgDropPiecesFolder("take");
+    EXPECT_NE((a.out.find(inFirst) != Bytes::npos), (b.out.find(inFirst) != Bytes::npos));
+}
+
+// A link put in the place of the folder just made, to that folder moved elsewhere: nothing is
+// written through it, the pieces go to "take (2)", and nothing is blamed on the take.
+TEST(LinuxDropFolders, ALinkInPlaceOfTheNewFolderIsPassedBy) {
+    TempDir dir;
+    const Bytes data = takeData();
+    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+    fs::create_directory(dir / "sub");
+    const ToolRun r =
+        runProgram(dir.path(), dropCommand({"take.wav"}), false,
+                   answering("10", interposed({{"WAVSLICE_AT_MKDIR", "take"},
+                                               {"WAVSLICE_RENAME", "take:sub/moved"},
+                                               {"WAVSLICE_SYMLINK", "sub/moved:take"}})));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(dir / "take"));
+    EXPECT_EQ(listDir(dir / "sub/moved"), std::vector<std::string>{});
+    expectFiles(dir / "take (2)", piecesAtTen("take", data));
+    EXPECT_EQ(listDir(dir / "take (2)").size(), 3u);
+}
+
+// A chain of folders below `top` whose path is longer than PATH_MAX, reached through
+// /proc/self/fd, which no path of that length could; removed again from the bottom up.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::string& top) {
+        fds_.push_back(open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::size_t length = top.size();
+        while (length <= 4096 + 100) {
+            if (mkdirat(fds_.back(), kPart.c_str(), 0755) != 0) {
+                throw std::runtime_error("cannot make a deep folder");
+            }
+            fds_.push_back(openat(fds_.back(), kPart.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            length += kPart.size() + 1;
+        }
+    }
+    ~DeepFolder() {
+        for (std::size_t i = fds_.size() - 1; i > 0; --i) {
+            fs::remove_all(in(fds_[i - 1], kPart));
+            close(fds_[i]);
+        }
+        close(fds_[0]);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    // `name` in the deepest folder, by a short path.
+    std::string operator/(const std::string& name) const { return in(fds_.back(), name); }
+    std::size_t depth() const { return fds_.size() - 1; }
+    static inline const std::string kPart = std::string(200, 'd');
+
+private:
+    static std::string in(int fd, const std::string& name) {
+        return "/proc/self/fd/" + std::to_string(fd) + "/" + name;
+    }
+    std::vector<int> fds_;
+};
+
+// Started in a folder deeper than PATH_MAX, with takes beside it and below it and a folder of
+// takes: each is found and cut, and the run comes back between them; a take given twice is
+// known by its identity there too, and cut once.
+TEST(LinuxDropFolders, StartedInAFolderDeeperThanPathMax) {
+    TempDir dir;
+    const DeepFolder deep(dir.path());
+    const Bytes data = takeData();
+    fs::create_directory(deep / "sub");
+    fs::create_directory(deep / "more");
+    for (const char* take : {"a.wav", "sub/b.wav", "c.wav", "more/d.wav"}) {
+        writeFile(deep / take, simpleWav(kStereo16, data));
+    }
+    const std::size_t depth = deep.depth();
+    const ToolRun r =
+        runProgram(dir.path(), dropCommand({"a.wav", "sub/b.wav", "c.wav", "more", "./a.wav"}),
+                   false, answering("10", [depth] {
+                       for (std::size_t i = 0; i < depth; ++i) {
+                           if (chdir(DeepFolder::kPart.c_str()) != 0) {
+                               std::_Exit(126);
+                           }
+                       }
+                   }));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(4, {}).size())),
+              dropSummary(4, {}));
+    for (const char* folder : {"a", "sub/b", "c", "more/d"}) {
+        SCOPED_TRACE(folder);
+        expectFiles(deep / folder, piecesAtTen(fs::path(folder).filename().string(), data));
+    }
+    EXPECT_FALSE(fs::exists(deep / "a (2)"));
+}
+
+// More takes than descriptors: with soft and hard limits of 1024, a folder of 1,100 takes is
+// cut whole, each take's pieces in its own folder.
+TEST(LinuxDropFolders, MoreTakesThanTheOpenFileLimit) {
+    constexpr int kTakes = 1100;
+    TempDir dir;
+    fs::create_directory(dir / "many");
+    const Bytes data = takeData();
+    const Bytes take = simpleWav(kStereo16, data);
+    for (int i = 0; i < kTakes; ++i) {
+        writeFile(dir / ("many/t" + std::to_string(i) + ".wav"), take);
+    }
+    const ToolRun r = runProgram(dir.path(), dropCommand({"many"}), false, answering("10", [] {
+                                     const rlimit limit{1024, 1024};
+                                     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                                         std::_Exit(126);
+                                     }
+                                 }));
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() -
+                                           std::min<std::size_t>(r.out.size(), 2000));
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(kTakes, {}).size())),
+              dropSummary(kTakes, {}));
+    const Files pieces = piecesAtTen("t", data);
+    int whole = 0;
+    for (int i = 0; i < kTakes; ++i) {
+        const std::string base = "t" + std::to_string(i);
+        const fs::path folder = dir / ("many/" + base);
+        bool same = listDir(folder).size() == 3;
+        for (const auto& [name, bytes] : pieces) {
+            same = same && readFile(folder / (base + name.substr(1))) == bytes;
+        }
+        whole += same ? 1 : 0;
+    }
+    EXPECT_EQ(whole, kTakes);
 }
 
 }  // namespace

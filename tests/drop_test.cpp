@@ -291,7 +291,7 @@ Captured cutTake(const std::string& path, std::int32_t seconds, DropOutcome* out
 }
 
 // A take's pieces go into a new folder named after it, byte for byte as the tool cuts it
-// there; a second cut goes beside the first, never over it, and an empty folder is taken.
+// there; a second cut goes beside the first, never over it, nor into a folder left empty.
 TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
     TempDir dir;
     const Bytes data = takeData("first");
@@ -312,16 +312,18 @@ TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
         expectFiles(dir / folder, pieces);
         EXPECT_EQ(listDir(dir / folder).size(), 3u);
     }
-    // A folder left empty is free; a file of a copy's name is passed by.
+    // A folder left empty is another's, as is a file of a copy's name: both are passed by.
     fs::remove_all(dir / "take (2)");
     fs::create_directory(dir / "take (2)");
     writeFile(dir / "take (4)", "not a folder");
-    for (const char* folder : {"take (2)", "take (5)"}) {
+    for (const char* folder : {"take (5)", "take (6)"}) {
         DropOutcome outcome;
         cutTake(dir / "take.wav", 10, &outcome);
         EXPECT_EQ(outcome.why, DropWhy::Cut) << folder;
         expectFiles(dir / folder, pieces);
     }
+    EXPECT_EQ(listDir(dir / "take (2)"), std::vector<std::string>{});
+    EXPECT_EQ(readFile(dir / "take (4)"), "not a folder");
     EXPECT_EQ(readFile(dir / "take.wav"), take);
 
     // A take without an extension is not in its own folder's way.
@@ -370,6 +372,116 @@ TEST(DropCutTake, NoPieceNoFolderAndAReason) {
         EXPECT_EQ(outcome.fault, r.fault);
         EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), r.reason.size())), r.reason);
         EXPECT_EQ(listDir(dir.path()).size(), r.inTheWay != nullptr ? 2u : 1u);
+    }
+}
+
+// Whatever has the take's folder name already, a folder or a link to one, is never written
+// into: the pieces go to "take (2)", and what was there stays as it was.
+TEST(DropCutTake, PassesByWhatAlreadyHasTheName) {
+    struct Row {
+        const char* name;
+        void (*place)(const fs::path& dir);  // puts something at dir/take
+        fs::perms mode;                      // then given to dir/take
+    };
+    const auto folder = [](const fs::path& dir) { fs::create_directory(dir / "take"); };
+    const auto linkToEmpty = [](const fs::path& dir) {
+        fs::create_directory(dir / "elsewhere");
+        fs::create_directory_symlink(dir / "elsewhere", dir / "take");
+    };
+    const auto linkToFull = [](const fs::path& dir) {
+        fs::create_directory(dir / "elsewhere");
+        writeFile(dir / "elsewhere/note.txt", "x");
+        fs::create_directory_symlink("elsewhere", dir / "take");
+    };
+    const Row rows[] = {
+        {"AnEmptyFolder", folder, fs::perms::all},
+        {"AFolderThatMayNotBeListed", folder, fs::perms::owner_write | fs::perms::owner_exec},
+        {"AnEmptyFolderThatTakesNoWriting", folder, fs::perms::owner_read | fs::perms::owner_exec},
+        {"ALinkToAnEmptyFolder", linkToEmpty, fs::perms::all},
+        {"ALinkToAFolderWithFiles", linkToFull, fs::perms::all},
+    };
+    const Bytes data = takeData();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+        r.place(dir.path());
+        const bool link = fs::is_symlink(dir / "take");
+        const std::vector<std::string> before = listDir(dir / "take");
+        fs::permissions(dir / "take", r.mode);
+
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        fs::permissions(dir / "take", fs::perms::owner_all);
+        EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
+        EXPECT_EQ(fs::is_symlink(dir / "take"), link);
+        EXPECT_EQ(listDir(dir / "take"), before);
+        EXPECT_NE(c.out.find(expected::msgDropPiecesFolder("take (2)")), Bytes::npos) << c.out;
+        if (!fs::is_directory(dir / "take (2)")) {
+            ADD_FAILURE() << "no folder take (2)";
+            continue;
+        }
+        expectFiles(dir / "take (2)", piecesAtTen("take", data));
+        EXPECT_EQ(listDir(dir / "take (2)").size(), 3u);
+    }
+}
+
+// On Linux only '/' separates: '\' and ':' and the like are characters of the name, and the
+// folder and the pieces are named from the whole of it.
+TEST(DropCutTake, EveryCharacterButTheSlashBelongsToTheName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows separates at '\\' too";
+#endif
+    const Bytes data = takeData();
+    for (const std::string base : {"back\\slash", "a:b*c?", "C:take", "tab\\"}) {
+        SCOPED_TRACE(base);
+        TempDir dir;
+        writeFile(dir / (base + ".wav"), simpleWav(kStereo16, data));
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / (base + ".wav"), 10, &outcome);
+        EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{base, base + ".wav"}));
+        expectFiles(dir / base, piecesAtTen(base, data));
+        EXPECT_EQ(listDir(dir / base).size(), 3u);
+    }
+}
+
+// A name with no room for its pieces' names, or for " (2)", is refused with its own reason
+// before any folder is made; one byte shorter, it is cut.
+TEST(DropCutTake, ANameTooLongForItsPiecesOrItsCopies) {
+    struct Row {
+        const char* name;
+        std::string take;
+        bool cut;
+    };
+    // NAME_MAX bytes for the take; its pieces add "000" to its name without ".wav". A take
+    // with no name before its one dot names its folder after its whole name, which it has
+    // itself: that folder goes to " (2)" at once.
+    const std::string most(255 - 4, 'x');
+    const Row rows[] = {
+        {"PiecesTooLong", most + ".wav", false},
+        {"PiecesJustFit", most.substr(3) + ".wav", true},
+        {"CopyTooLong", "." + std::string(254, 'y'), false},
+        {"CopyJustFits", "." + std::string(250, 'y'), true},
+    };
+    const Bytes data = takeData();
+    const Bytes reason = expected::dropWhy("ファイル名が長すぎます。短い名前に変えてください。");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        const std::string base = r.take.substr(0, r.take.rfind('.'));
+        writeFile(dir / r.take, simpleWav(kStereo16, data));
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / r.take, 10, &outcome);
+        if (!r.cut) {
+            EXPECT_EQ(outcome.why, DropWhy::NameTooLong);
+            EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), reason.size())), reason);
+            EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{r.take});
+            continue;
+        }
+        EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
+        const std::string folder = base.empty() ? r.take + " (2)" : base;
+        expectFiles(dir / folder, piecesAtTen(base, data));
     }
 }
 
@@ -485,6 +597,52 @@ TEST(DropInFolder, FolderIsWhatComesBeforeTheName) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(pathFolder(r.path), r.folder) << r.path;
+    }
+}
+
+// The drop program splits a path by the system's own separators; the tool keeps its own
+// split, which takes '\' and "C:" as separators everywhere.
+TEST(DropInFolder, TheSystemsOwnSeparators) {
+    struct Row {
+        const char* path;
+        const char* folder;
+        const char* base;
+    };
+#ifdef _WIN32
+    const Row rows[] = {{"C:\\rec\\take.wav", "C:\\rec\\", "take"},
+                        {"C:take.wav", "C:", "take"},
+                        {"/home/u/a.b.wav", "/home/u/", "a.b"}};
+#else
+    const Row rows[] = {{"/rec/back\\slash.wav", "/rec/", "back\\slash"},
+                        {"/rec/a:b*c?.wav", "/rec/", "a:b*c?"},
+                        {"C:take.wav", "", "C:take"},
+                        {"/home/u/a.b.wav", "/home/u/", "a.b"},
+                        {"rel/\\\\x\\.wav", "rel/", "\\\\x\\"},
+#ifdef WAVSLICE_CP932
+                        // 0x5C after a lead byte is the trail byte of 表.
+                        {"/rec/\x95\x5C.wav", "/rec/", "\x95\x5C"},
+#endif
+                        {"take", "", "take"}};
+#endif
+    for (const Row& r : rows) {
+        EXPECT_EQ(pathFolderHere(r.path), r.folder) << r.path;
+        EXPECT_EQ(pathBaseNameHere(r.path), r.base) << r.path;
+    }
+    EXPECT_EQ(pathFolder("/rec/back\\slash.wav"), "/rec/back\\");
+    EXPECT_EQ(pathBaseName("/rec/back\\slash.wav"), "slash");
+}
+
+// The names Windows takes for devices, in any case, before any extension.
+TEST(DropDeviceNames, TheNamesWindowsKeeps) {
+    for (const char* name : {"con.wav", "CON.WAV", "aux.wav", "nul.wav", "Nul.take.wav", "prn.wav",
+                             "com1.wav", "COM9.wav", "lpt1.wav", "LPT9.x.wav", "conin$.wav",
+                             "CONOUT$.wav", "con", "con .wav", "aux..wav"}) {
+        EXPECT_TRUE(pathIsDeviceName(name)) << name;
+    }
+    for (const char* name :
+         {"con1.wav", "com0.wav", "com10.wav", "lpt.wav", "console.wav", "xcon.wav", "take.con.wav",
+          "nul_.wav", "conin.wav", ".con", "co.wav", "comx.wav", ""}) {
+        EXPECT_FALSE(pathIsDeviceName(name)) << name;
     }
 }
 

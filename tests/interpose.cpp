@@ -12,6 +12,15 @@
 //       millisecond, as a write within the same second as the last one leaves it;
 //   WAVSLICE_AT_COPY=<n>
 //       in place of WAVSLICE_AT_OPEN: just before the n-th call of copy_file_range();
+//   WAVSLICE_AT_MKDIR=<name>
+//       in place of WAVSLICE_AT_OPEN: just after mkdir() has made a folder whose last
+//       component is <name>;
+//   WAVSLICE_SYMLINK=<target>:<name>
+//       with any of the moments above, after the rename: makes <name> a symbolic link to
+//       <target>, as another program putting a link in a folder's place would;
+//   WAVSLICE_AFTER_MKDIR=<ms>
+//       every mkdir() that makes a folder then waits <ms> milliseconds, which widens the
+//       window between making a folder and using it, for two runs to meet in;
 //   WAVSLICE_FAIL_CLOSE=<name>
 //       fclose() of a stream on a file whose last component is <name> closes it, then fails
 //       with EIO, as NFS, SMB and FUSE report a write error that only the close sees;
@@ -42,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 #include <utility>
@@ -121,6 +131,12 @@ void act() {
     if (const char* over = std::getenv("WAVSLICE_OVERWRITE")) {
         const auto [from, to] = fromTo(over);
         overwrite(from, to);
+    }
+    if (const char* link = std::getenv("WAVSLICE_SYMLINK")) {
+        const auto [target, name] = fromTo(link);
+        if (symlink(target.c_str(), name.c_str()) != 0) {
+            fail("interpose: symlink");
+        }
     }
 }
 
@@ -281,6 +297,24 @@ extern "C" int statx(int dirFd, const char* path, int flags, unsigned mask, stru
     if (result == 0 && ofFd && (flags & AT_STATX_FORCE_SYNC) == 0 && firstStaleLook(dirFd)) {
         st->stx_mtime.tv_sec -= 1;
     }
+    return result;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) {
+    const int result = next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
+    if (result != 0) {
+        return result;
+    }
+    const int saved = errno;
+    if (const char* ms = std::getenv("WAVSLICE_AFTER_MKDIR")) {
+        const long wait = std::strtol(ms, nullptr, 10);
+        const timespec pause{wait / 1000, (wait % 1000) * 1000000};
+        nanosleep(&pause, nullptr);
+    }
+    if (envIs("WAVSLICE_AT_MKDIR", lastComponent(path))) {
+        act();
+    }
+    errno = saved;
     return result;
 }
 

@@ -395,6 +395,52 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
     }
 }
 
+// Names Windows keeps for its devices are refused with their own reason before anything
+// opens them, and a name with no room for its pieces' names with its own; an empty folder of
+// a take's name is passed by. Dropped as a folder, whose listing gives the names as they are.
+TEST(WindowsDrop, DeviceNamesAndNamesTooLongHaveTheirOwnReasons) {
+    TempDir dir;
+    fs::create_directories(dir / "rec/good");
+    const Bytes take = simpleWav(kStereo16, takeData());
+    const std::string tooLong = std::string(251, 'x') + ".wav";
+    const std::vector<std::string> devices{"con.wav",  "AUX.wav", "nul.take.wav", "com1.wav",
+                                           "LPT9.wav", "prn.wav", "conin$.wav"};
+    std::vector<std::string> names = devices;
+    names.push_back(tooLong);
+    names.push_back("good.wav");
+    for (const std::string& name : names) {
+        writeFile(dir / ("rec/" + name), take);
+    }
+    std::sort(names.begin(), names.end(), dropNameBefore);
+    const std::string rec = windowsPath(dir / "rec");
+
+    const ToolRun r = runDrop(dir.path(), {rec}, "10\n");
+
+    const Bytes device =
+        expected::dropWhy("この名前は Windows では使えません。ファイル名を変えてください。");
+    const Bytes longName = expected::dropWhy("ファイル名が長すぎます。短い名前に変えてください。");
+    std::vector<NotCut> notCut;
+    for (const std::string& name : names) {
+        if (name != "good.wav") {
+            notCut.push_back({rec + "\\" + name, name == tooLong ? longName : device, ""});
+        }
+    }
+    const Bytes summary = dropSummary(static_cast<int>(names.size()), notCut);
+    ASSERT_GE(r.out.size(), crlf(summary).size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
+    EXPECT_EQ(r.status, 255);
+    expectPiecesIn(dir / "rec/good (2)", "good.wav", take);
+    EXPECT_EQ(listDir(dir / "rec/good"), std::vector<std::string>{});
+    std::vector<std::string> left = names;
+    left.push_back("good");
+    left.push_back("good (2)");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(listDir(dir / "rec"), left);
+    for (const std::string& name : names) {
+        EXPECT_EQ(readFile(dir / ("rec/" + name)), take) << name;
+    }
+}
+
 // A take of every kind, dropped at once: each that the Linux program cuts gets the same pieces,
 // byte for byte, and each that it refuses is refused for the same reason.
 TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {

@@ -397,6 +397,14 @@ void msgDropWhyPathTooLong() {
     out("    フォルダのパスが長すぎます。浅いフォルダに移してください。\n");
 }
 
+void msgDropWhyNameTooLong() {
+    out("    ファイル名が長すぎます。短い名前に変えてください。\n");
+}
+
+void msgDropWhyDeviceName() {
+    out("    この名前は Windows では使えません。ファイル名を変えてください。\n");
+}
+
 void msgDropWhyPieceOpen(const char* piece) {
     out("    切り分けたファイル %s を作れません。\n", piece);
 }

@@ -85,6 +85,8 @@ void msgDropWhyFolderTaken(const char* name);
 void msgDropWhyFolderDenied();
 void msgDropWhyFolderFailed();
 void msgDropWhyPathTooLong();
+void msgDropWhyNameTooLong();
+void msgDropWhyDeviceName();
 void msgDropWhyPieceOpen(const char* piece);
 void msgDropWhyCopyFailed();
 void msgDropWhyInputChanged();
