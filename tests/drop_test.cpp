@@ -152,13 +152,17 @@ DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vecto
         outcome.why = DropWhy::Refused;
         outcome.fault = CutFault::NotPcm;
         outcome.formatTag = 0x55;
-        outcome.incomplete = path.find("half") != std::string::npos ? "/r/half/half001.wav" : "";
+        if (path.find("half") != std::string::npos) {
+            outcome.unfinished = true;
+            outcome.finished = 1;
+            outcome.piecesFolder = "/r/half";
+        }
     }
     return outcome;
 }
 
 // Every file gets its turn, whatever failed before it, and the run ends where it started;
-// the summary names each file not cut with its reason and the piece it left incomplete.
+// the summary names each file not cut with its reason and how many pieces it finished.
 TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     TempDir start;
     const Bytes mp3 =
@@ -180,7 +184,7 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
                          expected::msgDropFileStart(4, 4, "half bad.wav", "/r") + "cut\n" +
                          dropSummary(4, {{"/r/bad.wav", mp3, ""},
                                          {"/r/empty", noWav, ""},
-                                         {"/r/half bad.wav", mp3, "/r/half/half001.wav"}}));
+                                         {"/r/half bad.wav", mp3, dropHowFar(1, "/r/half")}}));
     EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.result, -1);
 
@@ -396,9 +400,9 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-// A copy that fails midway (a disk that takes only part of a piece) names the piece it left
-// incomplete.
-TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
+// A copy that fails midway (a disk that takes only part of a piece) leaves no piece, and so no
+// folder, and says that the take was not cut to its end.
+TEST(DropCutTake, ACopyFailingMidwayLeavesNoPieceThatIsNotWhole) {
     TempDir dir;
     const Bytes data = takeData();
     writeFile(dir / "take.wav", simpleWav(kStereo16, data));
@@ -411,9 +415,9 @@ TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
     }
     EXPECT_EQ(outcome.why, DropWhy::Refused);
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
-    EXPECT_EQ(outcome.incomplete, dir / "take/take000.wav");
-    EXPECT_EQ(readFile(dir / "take/take000.wav"),
-              pieceHeader(kStereo16, kTakeTenSeconds) + data.substr(0, 100));
+    EXPECT_TRUE(outcome.unfinished);
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
     EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDataWriteFailed());
 
     const Captured summary = captureOutput([&outcome] {
