@@ -192,6 +192,44 @@ TEST(LinuxDropStop, AStopLeavesOnlyWholePiecesAndStartsNoFurtherTake) {
     }
 }
 
+// The terminal closed during a piece: the kernel sends SIGHUP and the screen is gone, so every
+// line printed after fails. The program neither hangs nor crashes: it tidies as for any stop
+// and ends with 255.
+TEST(LinuxDropStop, ATerminalClosedMidPieceIsAStopWithoutAScreen) {
+    const Bytes data = takeData();
+    const Files pieces = piecesAtTen("take", data);
+    TempDir dir;
+    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+    writeFile(dir / "later.wav", simpleWav(kStereo16, data));
+    constexpr int kMaster = 9;
+    const auto input = withInput("10\n");
+    const auto preload = interposed(
+        {{"WAVSLICE_SIGNAL_AT_COPY", "2:HUP"}, {"WAVSLICE_HANG_UP", std::to_string(kMaster)}});
+    const ToolRun r = runProgram(dir.path(), dropCommand({"take.wav", "later.wav"}), false, [=] {
+        input();
+        endIfItWaits();
+        preload();
+        // A session of its own, whose terminal is a new pseudo-terminal: the program is
+        // the process that the terminal's hang-up reaches.
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (setsid() < 0 || master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+            std::_Exit(126);
+        }
+        const int terminal = open(ptsname(master), O_RDWR);
+        if (terminal < 0 || dup2(terminal, 1) < 0 || dup2(terminal, 2) < 0 ||
+            dup2(master, kMaster) < 0) {
+            std::_Exit(126);
+        }
+        close(terminal);
+        close(master);
+    });
+
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(listDir(dir / "take"), std::vector<std::string>{"take000.wav"});
+    EXPECT_EQ(readFile(dir / "take/take000.wav"), pieces.at("take000.wav"));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"later.wav", "take", "take.wav"}));
+}
+
 // Killed, the program tidies nothing: the piece in hand is there under its unfinished name
 // only, with what reached it, and every piece before it is whole under its own.
 TEST(LinuxDropStop, KilledMidPieceLeavesOnlyThatPieceUnfinished) {

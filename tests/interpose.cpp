@@ -36,6 +36,10 @@
 //       HUP, KILL), as a user's Ctrl+C, a closed terminal or a kill would in the middle of a
 //       piece; that call then copies half of what it is asked, as the kernel ends a copy
 //       early when a signal arrives;
+//   WAVSLICE_HANG_UP=<fd>
+//       with WAVSLICE_SIGNAL_AT_COPY=<n>:HUP: closes descriptor <fd>, the master of the
+//       pseudo-terminal that the program is on, in place of sending the signal, as a
+//       terminal window closed: the kernel sends SIGHUP, and writes to the terminal fail;
 //   WAVSLICE_TAKE_NAME=<name>
 //       just before a renameat2() or link() to a path whose last component is <name>, creates
 //       a file there holding "taken", as another program would at that moment;
@@ -309,7 +313,12 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
                                : name == "TERM" ? SIGTERM
                                : name == "HUP"  ? SIGHUP
                                                 : SIGKILL;
-            kill(getpid(), signal);
+            const char* master = std::getenv("WAVSLICE_HANG_UP");
+            if (master != nullptr && signal == SIGHUP) {
+                close(std::atoi(master));
+            } else {
+                kill(getpid(), signal);
+            }
             length /= 2;
         }
     }
