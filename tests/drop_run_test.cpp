@@ -192,6 +192,43 @@ TEST(LinuxDropStop, AStopLeavesOnlyWholePiecesAndStartsNoFurtherTake) {
     }
 }
 
+// A piece that fails (a write error that only its close reports, the take written into during
+// its copy) is removed; the pieces before it stay whole, the summary says how many there are
+// and that the take was not cut to its end, and the next take is cut. The program works in the
+// pieces' folder, so the interposer's paths start from there.
+TEST(LinuxDropStop, AFailureMidPieceLeavesOnlyWholePieces) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> settings;
+        Bytes reason;
+    };
+    const Row rows[] = {
+        {"CloseFails",
+         {{"WAVSLICE_FAIL_CLOSE", "take001.wav.part"}},
+         expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。")},
+        {"InputWrittenInto",
+         {{"WAVSLICE_AT_COPY", "2"}, {"WAVSLICE_OVERWRITE", "../other.wav:../take.wav"}},
+         expected::dropWhy(
+             "切り分けている間にファイルが変わりました。もう一度ドロップしてください。")},
+    };
+    const Bytes data = takeData();
+    const Files pieces = piecesAtTen("take", data);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        writeFile(dir / "other.wav", simpleWav(kStereo16, takeData("another take")));
+        const ToolRun r = dropTwoTakes(dir, simpleWav(kStereo16, data), row.settings);
+
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(listDir(dir / "take"), std::vector<std::string>{"take000.wav"});
+        EXPECT_EQ(readFile(dir / "take/take000.wav"), pieces.at("take000.wav"));
+        const Bytes end =
+            dropSummary(2, {{dir / "take.wav", row.reason, dropHowFar(1, dir / "take")}});
+        EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end) << r.out;
+        EXPECT_EQ(listDir(dir / "later").size(), 3u);
+    }
+}
+
 // The terminal closed during a piece: the kernel sends SIGHUP and the screen is gone, so every
 // line printed after fails. The program neither hangs nor crashes: it tidies as for any stop
 // and ends with 255.
