@@ -110,11 +110,11 @@ struct DropOutcome {
 std::string dropFolderName(const std::string& base, int n);
 
 // Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
-// report and the progress lines; no piece may be one of `spared`. Each piece is written under
-// an unfinished name; a failure or a stop removes the piece in hand, and the folder when it
-// holds no piece. What `wavslice NAME SECONDS`
-// cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
-// current directory where the take's folder is.
+// report and the progress lines; no piece may be one of `spared`. What `wavslice NAME SECONDS`
+// cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Each piece is
+// written under an unfinished name until it is whole (WavInfo::unfinishedNames); a failure or
+// a stop removes the piece in hand, and the folder when it holds no piece. Leaves the current
+// directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared);
 

@@ -249,8 +249,8 @@ Bytes msgDropNotToTheEnd() {
 }
 
 Bytes msgDropFinishedPieces(int count, const std::string& folder) {
-    return T("    切り分け終えた " + std::to_string(count) + " 個のファイルは、フォルダ ") +
-           folder + T(" にあります。\n");
+    return T("    切り分け終えた " + std::to_string(count) + " 個のファイルは、フォルダ「") +
+           folder + T("」にあります。\n");
 }
 
 Bytes msgDropNoFinishedPiece() {

@@ -406,7 +406,7 @@ void msgDropNotToTheEnd() {
 }
 
 void msgDropFinishedPieces(int count, const char* folder) {
-    out("    切り分け終えた %d 個のファイルは、フォルダ %s にあります。\n", count, folder);
+    out("    切り分け終えた %d 個のファイルは、フォルダ「%s」にあります。\n", count, folder);
 }
 
 void msgDropNoFinishedPiece() {
