@@ -167,12 +167,19 @@ bool explainedOnlyHere(CutFault fault) {
     }
 }
 
+// Whether `wavslice` itself cuts the take read into `info`: stereo 8- or 16-bit PCM (tag 1,
+// its frames as its bits say) in a plain RIFF.
+bool toolCuts(const WavInfo& info) {
+    return !info.rf64 && info.formatTag == 1 && info.pieceFmt.empty() && info.frameSize == 0 &&
+           info.channels == 2 && (info.bitsPerSample == 8 || info.bitsPerSample == 16);
+}
+
 // Where the largest piece of `pieceSeconds` would not fit a 32-bit RIFF, the longest length
-// whose pieces do; -1 where they fit. A take the tool could cut keeps the tool's pieces, whose
-// RIFF size stops at its largest value.
+// whose pieces do, 0 where not even one second does; -1 where they fit. A take the tool cuts
+// keeps the tool's pieces, whose RIFF size stops at its largest value.
 std::int32_t longestFitting(const WavInfo& info, std::uint64_t totalSeconds,
                             std::int32_t pieceSeconds) {
-    if (info.pieceFmt.empty() && info.dataLength <= UINT32_MAX) {
+    if (toolCuts(info) && info.dataLength <= UINT32_MAX) {
         return -1;
     }
     const std::uint64_t seconds = std::min(totalSeconds, static_cast<std::uint64_t>(pieceSeconds));
@@ -457,7 +464,7 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     const std::int32_t longest = longestFitting(info, totalSeconds, pieceSeconds);
     if (longest >= 0) {
         DropOutcome outcome;
-        outcome.why = DropWhy::PieceTooLarge;
+        outcome.why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
         outcome.longestSeconds = longest;
         dropExplain(outcome);
         return outcome;
@@ -523,6 +530,8 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyNoWavFiles();
         case DropWhy::PieceTooLarge:
             return msgDropWhyPieceTooLarge(o.longestSeconds);
+        case DropWhy::RateTooLarge:
+            return msgDropWhyRateTooLarge();
         case DropWhy::Refused:
             break;
     }

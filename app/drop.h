@@ -85,6 +85,7 @@ enum class DropWhy {
     PathTooLong,
     NoWavFiles,     // a dropped folder without a WAV file
     PieceTooLarge,  // a piece of this length would not fit a 32-bit RIFF
+    RateTooLarge,   // not even a piece of one second would
 };
 
 struct DropOutcome {

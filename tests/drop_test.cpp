@@ -604,3 +604,249 @@ TEST(TakeCutLarge, RF64PastFourGiB) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Sizes: pieces that fit a 32-bit RIFF, and sizes not in their fields -------------------
+
+Bytes le64s(std::uint64_t v) {
+    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
+}
+
+const Bytes kGuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+
+// A take of `f` holding `data` after `head` (which ends with the data chunk's header) and
+// `after`, with the pieces that carry `pieceFmt`.
+TakeKind sizedTake(const std::string& name, const Fmt& f, const Bytes& pieceFmt, const Bytes& head,
+                   const Bytes& data, const Bytes& after = "") {
+    TakeKind k;
+    k.name = name;
+    k.fmt = f;
+    k.pieceFmt = pieceFmt;
+    k.file = head + data + after;
+    k.dataAt = head.size();
+    k.dataBytes = data.size() - data.size() % f.blockAlign;
+    return k;
+}
+
+struct SizedCut {
+    std::string name;
+    TakeKind take;
+    Bytes said;  // the report's line on the data
+};
+
+WAVSLICE_PRINT_BY_NAME(SizedCut)
+
+std::vector<SizedCut> sizedCuts() {
+    const Fmt mono{1, 1, 8, 16, 2, 16};
+    const Fmt float32{3, 2, 8, 64, 8, 32};
+    const Fmt ext24{0xFFFE, 2, 8, 48, 6, 24};
+    const Bytes extFields = le16s(24) + le32s(3) + le16s(1) + kGuidTail;
+    // 25 seconds and 3 frames.
+    const auto data = [](const Fmt& f) { return samples(std::size_t{f.blockAlign} * 203, 5); };
+    const auto longFmt = [&](const Bytes& payload, const Bytes& after) {
+        return riff(chunk("fmt ", payload + after) + chunk("LIST", "INFOISFT" + le32s(0)));
+    };
+    const Bytes stereoData = data(kStereo16);
+    const auto head = [](const Bytes& body, std::uint32_t size) {
+        // The RIFF size is not read.
+        return "RIFF" + le32s(0) + "WAVE" + body + chunkHeader("data", size);
+    };
+    const Bytes fmt16 = chunk("fmt ", fmtPayload(kStereo16));
+    const Bytes list = chunk("LIST", "INFOISFT" + le32s(5) + "rec!!") + Bytes(1, '\0');
+    std::vector<SizedCut> cuts;
+
+    // "fmt " chunks of 1100 bytes.
+    {
+        const Bytes payload = fmtPayload(mono) + Bytes(1084, '\0');
+        const Bytes h = longFmt(payload, "");
+        cuts.push_back(
+            {"LongFmtMonoPcm",
+             sizedTake("", mono, "", h.substr(0, h.size()) + chunkHeader("data", 406), data(mono)),
+             expected::msgDataLength(406)});
+    }
+    {
+        const Bytes payload = fmtPayload(float32) + le16s(1082) + Bytes(1082, 'x');
+        const Bytes h = longFmt(payload, "") + chunkHeader("data", 1624);
+        cuts.push_back({"LongFmtFloat",
+                        sizedTake("", float32, fmtPayload(float32) + le16s(0), h, data(float32)),
+                        expected::msgDataLength(1624)});
+    }
+    {
+        const Bytes payload = fmtPayload(ext24) + le16s(1082) + extFields + Bytes(1060, 'x');
+        const Bytes h = longFmt(payload, "") + chunkHeader("data", 1218);
+        cuts.push_back(
+            {"LongFmtExtensible",
+             sizedTake("", ext24, fmtPayload(ext24) + le16s(22) + extFields, h, data(ext24)),
+             expected::msgDataLength(1218)});
+    }
+    // A chunk before the data whose size is in the ds64 table.
+    {
+        const Bytes ds64 = chunk(
+            "ds64", le64s(0xFFFFFFFFu) + le64s(812) + le64s(0) + le32s(1) + "bext" + le64s(10));
+        const Bytes h = "RF64" + le32s(0xFFFFFFFFu) + "WAVE" + ds64 +
+                        chunkHeader("bext", 0xFFFFFFFFu) + Bytes(10, 'b') + fmt16 +
+                        chunkHeader("data", 0xFFFFFFFFu);
+        cuts.push_back({"Ds64TableSizesAChunk",
+                        sizedTake("", kStereo16, "", h, stereoData, chunk("JUNK", "jj")),
+                        expected::msgDataLength(812)});
+    }
+    // Data sizes never written, and what the recorder wrote after the audio.
+    cuts.push_back({"NeverWrittenThenList",
+                    sizedTake("", kStereo16, "", head(fmt16, 0), stereoData, list),
+                    expected::msgDataToChunks(812)});
+    cuts.push_back({"NeverWrittenThenChunks",
+                    sizedTake("", kStereo16, "", head(fmt16, 0xFFFFFFFFu), stereoData,
+                              chunk("bext", Bytes(602, 'b')) + chunk("iXML", "<BWFXML/>") +
+                                  Bytes(1, '\0') + chunk("id3 ", "ID3") + Bytes(1, '\0')),
+                    expected::msgDataToChunks(812)});
+    {
+        // Without such a chunk, what follows is sound.
+        const Bytes after = chunk("note", "text");
+        cuts.push_back({"NeverWrittenThenAnUnknownChunk",
+                        sizedTake("", kStereo16, "", head(fmt16, 0), stereoData + after),
+                        expected::msgDataToEnd(812 + after.size())});
+    }
+    for (SizedCut& c : cuts) {
+        c.take.name = c.name;
+    }
+    return cuts;
+}
+
+class SizedTakeCut : public testing::TestWithParam<SizedCut> {};
+
+TEST_P(SizedTakeCut, PiecesHoldTheAudioBehindTheFormatsOwnHeader) {
+    const SizedCut& s = GetParam();
+    const TakeKind& k = s.take;
+    TempDir dir;
+    writeFile(dir / "take.wav", k.file);
+    DropOutcome outcome;
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : takePieces(k, 10, "take")) {
+        names.push_back(name);
+        EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(listDir(dir / "take"), names);
+    EXPECT_NE((c.out + c.err).find(s.said), Bytes::npos) << c.out << c.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, SizedTakeCut, testing::ValuesIn(sizedCuts()), caseName);
+
+// Takes of 4 GiB (sparse files) whose pieces would not fit a 32-bit RIFF under the header the
+// drop program writes for them: refused before anything is written, with the longest length
+// that fits, or, where not even one second does, a reason of their own.
+TEST(TakeSizes, APieceThatWouldNotFitIsRefused) {
+    struct Row {
+        const char* name;
+        Bytes head;  // up to the data chunk's header
+        std::uint64_t dataBytes;
+        std::int32_t seconds;
+        DropWhy why;
+        std::int32_t longest;
+        Bytes reason;
+    };
+    const auto riffHead = [](const Bytes& fmt, std::uint64_t data) {
+        return "RIFF" + le32s(0) + "WAVE" + chunk("fmt ", fmt) +
+               chunkHeader("data", static_cast<std::uint32_t>(data));
+    };
+    // 16 seconds of 268435454 bytes: 4294967264 bytes, which needs a RIFF size of 4294967300.
+    const Fmt mono16{1, 1, 134217727, 268435454, 2, 16};
+    constexpr std::uint64_t kSixteen = 16ull * 268435454;
+    const Bytes fifteen =
+        expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
+        expected::dropWhy("長さを 15秒 以下にして、もう一度ドロップしてください。");
+    const Bytes rate = expected::dropWhy(
+        "1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。");
+    // One second that fits under 44 bytes of header, but not under a float's 58.
+    const Fmt monoFloat{3, 1, 1073741812, 4294967248u, 4, 32};
+    // The tool's own format, one second of which passes 4 GiB less 36 bytes.
+    const Fmt stereo16{1, 2, 1073741815, 4294967260u, 4, 16};
+    const Fmt mono1s{1, 1, 2147483645, 4294967290u, 2, 16};
+    const Bytes rf64 =
+        "RF64" + le32s(0xFFFFFFFFu) + "WAVE" +
+        chunk("ds64", le64s(0xFFFFFFFFu) + le64s(4294967260u) + le64s(0) + le32s(0)) +
+        chunk("fmt ", fmtPayload(stereo16)) + chunkHeader("data", 0xFFFFFFFFu);
+    const Row rows[] = {
+        {"MonoPcmAtAnUnusualRate", riffHead(fmtPayload(mono16), kSixteen), kSixteen, 16,
+         DropWhy::PieceTooLarge, 15, fifteen},
+        {"MonoPcmOneSecond", riffHead(fmtPayload(mono1s), 4294967290u), 4294967290u, 10,
+         DropWhy::RateTooLarge, 0, rate},
+        {"FloatHeader", riffHead(fmtPayload(monoFloat) + le16s(0), 4294967248u), 4294967248u, 1,
+         DropWhy::RateTooLarge, 0, rate},
+        {"ToolsFormatInRF64", rf64, 4294967260u, 10, DropWhy::RateTooLarge, 0, rate},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        if (!writeSparse(dir / "take.wav",
+                         {{0, r.head}, {r.head.size() + r.dataBytes - 1, Bytes(1, '\x7F')}})) {
+            GTEST_SKIP() << "this file system does not make sparse files";
+        }
+        DropOutcome outcome;
+        const Captured c = cutTake(dir / "take.wav", r.seconds, &outcome);
+        EXPECT_EQ(outcome.why, r.why) << c.out << c.err;
+        EXPECT_EQ(outcome.longestSeconds, r.longest);
+        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), r.reason.size())), r.reason);
+        EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+    }
+}
+
+// A chunk of more than 4 GiB before the audio (a sparse file), its size in the ds64 table:
+// the audio after it is cut.
+TEST(TakeSizes, AChunkPastFourGiBBeforeTheAudio) {
+    constexpr std::uint64_t kJunk = (1ull << 32) + 6;
+    const Bytes data = takeData();
+    const Bytes head = "RF64" + le32s(0xFFFFFFFFu) + "WAVE" +
+                       chunk("ds64", le64s(0xFFFFFFFFu) + le64s(data.size()) + le64s(0) + le32s(2) +
+                                         "LIST" + le64s(4) + "JUNK" + le64s(kJunk)) +
+                       chunkHeader("JUNK", 0xFFFFFFFFu);
+    const Bytes rest = chunk("fmt ", fmtPayload(kStereo16)) + chunkHeader("data", 0xFFFFFFFFu);
+    TempDir dir;
+    if (!writeSparse(dir / "take.wav", {{0, head}, {head.size() + kJunk, rest + data}})) {
+        GTEST_SKIP() << "this file system does not make sparse files";
+    }
+    DropOutcome outcome;
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
+    // The report gives its real size.
+    EXPECT_NE(c.out.find("\"JUNK\"" + T("の長さ: " + std::to_string(kJunk) + " [bytes]")),
+              Bytes::npos)
+        << c.out;
+    const auto pieces = takePieces(sizedTake("", kStereo16, "", "", data), 10, "take");
+    ASSERT_EQ(pieces.size(), 3u);
+    for (const auto& [name, bytes] : pieces) {
+        EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
+    }
+}
+
+// A take the tool cuts is cut as the tool cuts it, also where its piece is within 36 bytes of
+// 4 GiB and the header carries the largest RIFF size: under a file size limit, both leave the
+// same header and the same first bytes.
+TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
+    const Fmt stereo16{1, 2, 1073741815, 4294967260u, 4, 16};
+    const Bytes head = "RIFF" + le32s(0) + "WAVE" + chunk("fmt ", fmtPayload(stereo16)) +
+                       chunkHeader("data", 4294967260u);
+    TempDir dir;
+    if (!writeSparse(dir / "take.wav",
+                     {{0, head}, {head.size(), samples(200)}, {head.size() + 4294967259u, "x"}})) {
+        GTEST_SKIP() << "this file system does not make sparse files";
+    }
+    fs::create_directory(dir / "tool");
+    DropOutcome outcome;
+    {
+        const FileSizeLimit limit(kWavHeaderSize + 100);
+        cutTake(dir / "take.wav", 10, &outcome);
+        runTool(dir / "tool", {"../take.wav", "10"});
+    }
+    EXPECT_EQ(outcome.why, DropWhy::Refused);
+    EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
+    const Bytes piece = readFile(dir / "take/take000.wav");
+    EXPECT_EQ(piece.substr(0, 8), "RIFF" + le32s(0xFFFFFFFFu));
+    EXPECT_EQ(piece.substr(kWavHeaderSize), samples(100));
+    EXPECT_EQ(piece, readFile(dir / "tool/take000.wav"));
+}
+
+}  // namespace

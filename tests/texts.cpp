@@ -110,6 +110,13 @@ Bytes msgDataToEnd(std::uint64_t bytes) {
         std::to_string(bytes) + " バイトを切り分けます。\n");
 }
 
+Bytes msgDataToChunks(std::uint64_t bytes) {
+    return T(
+        "\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。\n"
+        "後ろに付いた情報 (LIST など) の前までの " +
+        std::to_string(bytes) + " バイトを切り分けます。\n");
+}
+
 Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size) {
     return "\"" + name + T("\"の長さ: " + std::to_string(size) + " [bytes]\n\n");
 }
@@ -311,6 +318,8 @@ const std::vector<MessageExample>& everyMessage() {
          expected::msgDataLength(5368709120), err, Manual::None},
         {"msgDataToEnd", "", [] { ::msgDataToEnd(1234568); }, expected::msgDataToEnd(1234568), out,
          Manual::Drop},
+        {"msgDataToChunks", "", [] { ::msgDataToChunks(1234000); },
+         expected::msgDataToChunks(1234000), out, Manual::Drop},
         {"msgOtherChunkLength", "", [] { ::msgOtherChunkLength(chunkId("LIST"), 26); },
          expected::msgOtherChunkLength("LIST", 26), out, Manual::Tool},
         {"msgOtherChunkLength", "Unprintable",
@@ -427,6 +436,10 @@ const std::vector<MessageExample>& everyMessage() {
          expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
              expected::dropWhy("長さを 2時間5秒 以下にして、もう一度ドロップしてください。"),
          out, Manual::None},
+        {"msgDropWhyRateTooLarge", "", [] { ::msgDropWhyRateTooLarge(); },
+         expected::dropWhy(
+             "1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。"),
+         out, Manual::Drop},
         {"msgDropWhyByteRate", "", [] { ::msgDropWhyByteRate(); },
          expected::dropWhy("「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。"),
          out, Manual::Drop},

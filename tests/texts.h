@@ -28,6 +28,7 @@ Bytes msgNotRiff();
 Bytes msgFmtLength(std::uint32_t size);
 Bytes msgDataLength(std::uint64_t size);
 Bytes msgDataToEnd(std::uint64_t bytes);
+Bytes msgDataToChunks(std::uint64_t bytes);
 // `name`: the chunk's id as printed, every byte outside printable ASCII shown as '?'.
 Bytes msgOtherChunkLength(const Bytes& name, std::uint32_t size);
 // The six lines on a "fmt " payload.

@@ -328,3 +328,161 @@ TEST(HeaderWrite, FieldsFollowTheFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- What the drop program's reading finds where a size is not in its field ----------------
+
+Bytes le64s(std::uint64_t v) {
+    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
+}
+
+// An RF64 file: its ds64 chunk with the data size `dataSize` and the table `table` (its length
+// field, then its entries), then `body`.
+Bytes rf64(std::uint64_t dataSize, const Bytes& table, const Bytes& body) {
+    return riff(chunk("ds64", le64s(0xFFFFFFFFu) + le64s(dataSize) + le64s(0) + table) + body,
+                "RF64");
+}
+
+Bytes ds64Entry(const Bytes& id, std::uint64_t size) {
+    return id + le64s(size);
+}
+
+struct TakeReadCase {
+    const char* name;
+    Bytes file;
+    CutFault fault;
+    // Where the audio lies, and what pieces carry in their "fmt ", when it is read.
+    std::int64_t dataOffset = 0;
+    std::uint64_t dataLength = 0;
+    Bytes pieceFmt;
+};
+
+WAVSLICE_PRINT_BY_NAME(TakeReadCase)
+
+std::vector<TakeReadCase> takeReadCases() {
+    const Bytes data = samples(96);
+    const Fmt mono = with(kStereo16, [](Fmt& f) {
+        f.channels = 1;
+        f.bytesPerSecond = 16;
+        f.blockAlign = 2;
+    });
+    const Fmt float32 = Fmt{3, 2, 8, 64, 8, 32};
+    const Fmt ext24 = Fmt{0xFFFE, 2, 8, 48, 6, 24};
+    const Bytes guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    const Bytes extFields = le16s(24) + le32s(3) + le16s(1) + guidTail;
+    const Bytes ext40 = fmtPayload(ext24) + le16s(22) + extFields;
+    const Bytes fmt16 = fmtChunk();
+    // "fmt " chunks of 1100 bytes: what a writer adds after the format is not the format.
+    const Bytes longMono = chunk("fmt ", fmtPayload(mono) + Bytes(1084, '\0'));
+    const Bytes longFloat = chunk("fmt ", fmtPayload(float32) + le16s(1082) + Bytes(1082, 'x'));
+    const Bytes longExt =
+        chunk("fmt ", fmtPayload(ext24) + le16s(1082) + extFields + Bytes(1060, 'x'));
+    const std::int64_t afterLongFmt = 12 + 1108 + 8;
+    // The audio after a "data" size never written, then what a recorder adds when it stops.
+    const auto neverWritten = [&](std::uint32_t size, const Bytes& after) {
+        return riff(fmt16 + chunkHeader("data", size) + data + after);
+    };
+    const std::int64_t at = 12 + 24 + 8;
+    const Bytes junk6 = chunk("JUNK", Bytes(6, 'j'));
+    const Bytes list = chunk("LIST", "INFOISFT" + le32s(5) + "rec!!") + Bytes(1, '\0');
+    // From the data size 0 on: the first is a chunk inside the second.
+    const Bytes listHoldingJunk = chunk("LIST", "INFO" + junk6);
+
+    return {
+        {"LongFmtMonoPcm", riff(longMono + chunk("data", data)), CutFault::None, afterLongFmt, 96,
+         Bytes()},
+        {"LongFmtFloat", riff(longFloat + chunk("data", data)), CutFault::None, afterLongFmt, 96,
+         fmtPayload(float32) + le16s(0)},
+        {"LongFmtExtensible", riff(longExt + chunk("data", data)), CutFault::None, afterLongFmt, 96,
+         ext40},
+        {"ExtensibleCarriesItsFortyBytes",
+         riff(chunk("fmt ", ext40 + "more") + chunk("data", data)), CutFault::None, 12 + 52 + 8, 96,
+         ext40},
+        // A chunk of 0xFFFFFFFF bytes before the data: its size is in the ds64 table.
+        {"Ds64TableSizesAChunk",
+         rf64(96, le32s(1) + ds64Entry("JUNK", 6),
+              chunkHeader("JUNK", 0xFFFFFFFFu) + Bytes(6, 'j') + fmt16 +
+                  chunkHeader("data", 0xFFFFFFFFu) + data),
+         CutFault::None, 12 + 48 + 14 + 24 + 8, 96, Bytes()},
+        // Two chunks of one id take its entries in turn.
+        {"Ds64TableEntriesInTurn",
+         rf64(96, le32s(3) + ds64Entry("LIST", 2) + ds64Entry("JUNK", 6) + ds64Entry("JUNK", 10),
+              chunkHeader("JUNK", 0xFFFFFFFFu) + Bytes(6, 'j') + fmt16 +
+                  chunkHeader("JUNK", 0xFFFFFFFFu) + Bytes(10, 'k') +
+                  chunkHeader("data", 0xFFFFFFFFu) + data),
+         CutFault::None, 12 + 72 + 14 + 24 + 18 + 8, 96, Bytes()},
+        // The table says it has an entry, but its chunk ends before it: the bytes after it are
+        // the next chunk, which would read as an entry for the second "JUNK".
+        {"Ds64TableLengthPastItsChunk",
+         rf64(96, le32s(1),
+              chunk("JUNK", Bytes(6, '\0')) + fmt16 + chunkHeader("JUNK", 0xFFFFFFFFu) +
+                  Bytes(6, 'j') + chunkHeader("data", 0xFFFFFFFFu) + data),
+         CutFault::NoData, 0, 0, Bytes()},
+        {"NeverWrittenEndsAtTheList", neverWritten(0, list), CutFault::None, at, 96, Bytes()},
+        {"NeverWrittenEndsAtChunksOneAfterAnother",
+         neverWritten(0xFFFFFFFFu, chunk("bext", Bytes(602, 'b')) + chunk("iXML", "<x/>") +
+                                       chunk("cue ", Bytes(5, 'c')) + Bytes(1, '\0')),
+         CutFault::None, at, 96, Bytes()},
+        // The search reads 64 KiB at a time: a header across two reads is still whole.
+        {"NeverWrittenEndsAtAChunkAcrossTwoReads",
+         riff(fmt16 + chunkHeader("data", 0) + samples(65532) + list), CutFault::None, at, 65532,
+         Bytes()},
+        {"NeverWrittenEndsAtTheChunkThatHoldsAnother", neverWritten(0, listHoldingJunk),
+         CutFault::None, at, 96, Bytes()},
+        // Not a whole chunk to the end of the file, or not one a recorder adds: audio.
+        {"NeverWrittenChunkShortOfTheEnd", neverWritten(0, junk6 + "x"), CutFault::None, at,
+         96 + 15, Bytes()},
+        {"NeverWrittenOddChunkWithoutItsPad",
+         neverWritten(0, chunk("LIST", "INFOISFT" + le32s(5) + "rec!!")), CutFault::None, at,
+         96 + 25, Bytes()},
+        {"NeverWrittenUnknownChunk", neverWritten(0, chunk("abcd", Bytes(6, 'a'))), CutFault::None,
+         at, 96 + 14, Bytes()},
+    };
+}
+
+class TakeRead : public testing::TestWithParam<TakeReadCase> {};
+
+TEST_P(TakeRead, FindsTheAudioAndTheFormat) {
+    const TakeReadCase& c = GetParam();
+    const File in = tempFileWith(c.file);
+    ASSERT_NE(in, nullptr);
+    WavInfo info;
+    const Captured got = captureOutput(
+        [&] { return wavHeaderReadStream(in.get(), "take.wav", info, WavRules::Take); });
+    EXPECT_EQ(info.fault, c.fault) << got.out << got.err;
+    EXPECT_EQ(got.result, c.fault == CutFault::None ? 0 : -1);
+    if (c.fault == CutFault::None) {
+        EXPECT_EQ(info.dataOffset, c.dataOffset);
+        EXPECT_EQ(info.dataLength, c.dataLength);
+        EXPECT_EQ(Bytes(info.pieceFmt.begin(), info.pieceFmt.end()), c.pieceFmt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, TakeRead, testing::ValuesIn(takeReadCases()), caseName);
+
+// Only the end of a take is searched for what a recorder adds after the audio: a chunk that
+// starts further back, however whole, is read as audio.
+TEST(TakeReadLarge, TheSearchForChunksAfterTheAudioIsBounded) {
+    constexpr std::uint64_t kSearched = 16u << 20;
+    for (const bool within : {true, false}) {
+        SCOPED_TRACE(within ? "within" : "beyond");
+        const auto listBytes = static_cast<std::uint32_t>(within ? kSearched - 8 : kSearched - 6);
+        const Bytes head = riff(fmtChunk() + chunkHeader("data", 0));
+        const std::uint64_t listAt = head.size() + 32000;
+        TempDir dir;
+        ASSERT_TRUE(
+            writeSparse(dir / "take.wav", {{0, head},
+                                           {listAt, chunkHeader("LIST", listBytes) + "INFO"},
+                                           {listAt + 8 + listBytes - 1, Bytes(1, 'z')}}));
+        const File in(std::fopen((dir / "take.wav").c_str(), "rb"));
+        ASSERT_NE(in, nullptr);
+        WavInfo info;
+        const Captured got = captureOutput(
+            [&] { return wavHeaderReadStream(in.get(), "take.wav", info, WavRules::Take); });
+        ASSERT_EQ(got.result, 0) << got.out << got.err;
+        EXPECT_EQ(info.dataLength, within ? 32000 : 32000 + 8 + listBytes);
+    }
+}
+
+}  // namespace

@@ -112,14 +112,22 @@ void msgDataToEnd(std::uint64_t bytes) {
         static_cast<unsigned long long>(bytes));
 }
 
-void msgOtherChunkLength(const unsigned char id[4], std::uint32_t size) {
+// The recorder wrote its metadata after the audio but never the audio's size.
+void msgDataToChunks(std::uint64_t bytes) {
+    out("\"data\" の長さが正しく書かれていません (録音が途中で止まったファイル)。\n"
+        "後ろに付いた情報 (LIST など) の前までの %llu バイトを切り分けます。\n",
+        static_cast<unsigned long long>(bytes));
+}
+
+// An RF64 take's chunks pass 4 GiB.
+void msgOtherChunkLength(const unsigned char id[4], std::uint64_t size) {
     // The name is four bytes from the file. Only printable ASCII goes out as it is, so that
     // the columns hold and no byte of the file can act on the terminal (ESC [ 2 J).
     char name[4];
     for (int i = 0; i < 4; ++i) {
         name[i] = id[i] >= 0x20 && id[i] <= 0x7E ? static_cast<char>(id[i]) : '?';
     }
-    out("\"%.4s\"の長さ: %lu [bytes]\n\n", name, static_cast<unsigned long>(size));
+    out("\"%.4s\"の長さ: %llu [bytes]\n\n", name, static_cast<unsigned long long>(size));
 }
 
 // The labels are padded so that, with each Japanese character two bytes wide in Shift-JIS,
@@ -351,6 +359,10 @@ void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
     out("    この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
         "    長さを %s 以下にして、もう一度ドロップしてください。\n",
         length.c_str());
+}
+
+void msgDropWhyRateTooLarge() {
+    out("    1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。\n");
 }
 
 void msgDropWhyReadFailed() {

@@ -25,7 +25,8 @@ void msgNotRiff();
 void msgFmtLength(std::uint32_t size);
 void msgDataLength(std::uint64_t size);
 void msgDataToEnd(std::uint64_t bytes);
-void msgOtherChunkLength(const unsigned char id[4], std::uint32_t size);
+void msgDataToChunks(std::uint64_t bytes);
+void msgOtherChunkLength(const unsigned char id[4], std::uint64_t size);
 void msgFmtReport(unsigned formatTag, unsigned channels, std::uint32_t sampleRate,
                   std::uint32_t bytesPerSecond, unsigned blockAlign, unsigned bitsPerSample);
 void msgNotStereo(unsigned channels);
@@ -75,6 +76,7 @@ void msgDropWhyBits(unsigned bitsPerSample);
 void msgDropWhyByteRate();
 void msgDropWhyInconsistent();
 void msgDropWhyPieceTooLarge(std::int32_t longestSeconds);
+void msgDropWhyRateTooLarge();
 void msgDropWhyReadFailed();
 void msgDropWhyInputTakesOutput();
 void msgDropWhyEmpty();

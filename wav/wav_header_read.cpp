@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -39,7 +40,8 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::size_t kExtensibleFmtSize = 40;
-// Far more than any linear format's "fmt " holds; a longer one is not copied into pieces.
+// Far more than any linear format's "fmt " holds: of a longer one only these bytes are read,
+// the walk passes the rest.
 constexpr std::uint32_t kFmtMost = 1024;
 
 // The subformat GUID of an extensible format, after its first two bytes (the format tag):
@@ -72,14 +74,15 @@ int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload) {
 }
 
 // After the first 16 bytes of a "fmt " payload of `size` bytes, in `*payload`: reads the
-// rest there and judges the whole. ReadFailed or Damaged where the rest is not there.
+// rest there, up to kFmtMost bytes in all, and judges it. ReadFailed or Damaged where the
+// rest is not there.
 CutFault takeFmtRest(std::FILE* in, std::uint32_t size, const WavFmt& fmt,
                      std::vector<unsigned char>* payload) {
-    if (size < kWavFmtSize || size > kFmtMost) {
+    if (size < kWavFmtSize) {
         return CutFault::Inconsistent;
     }
-    payload->resize(size);
-    const std::size_t rest = size - kWavFmtSize;
+    payload->resize(std::min(size, kFmtMost));
+    const std::size_t rest = payload->size() - kWavFmtSize;
     if (rest > 0 && std::fread(payload->data() + kWavFmtSize, rest, 1, in) != 1) {
         if (failedRead(in) != 0) {
             return CutFault::ReadFailed;
@@ -87,6 +90,25 @@ CutFault takeFmtRest(std::FILE* in, std::uint32_t size, const WavFmt& fmt,
         return CutFault::Damaged;
     }
     return wavTakeFmtFault(fmt, *payload);
+}
+
+// What the pieces of a take of `tag`, its "fmt " payload `payload`, carry in their "fmt ":
+// what the format defines, not what a writer added after it. Tag 1 gets the canonical header,
+// as the tool's pieces do; float its 16 bytes, or 18 with an extension size of 0; extensible
+// its 40 bytes, with an extension size of 22.
+std::vector<unsigned char> pieceFmtOf(std::uint16_t tag, std::vector<unsigned char> payload) {
+    constexpr std::size_t kFloatFmtSize = 18;
+    if (tag == kFormatPcm) {
+        return {};
+    }
+    const std::size_t defined = tag == kFormatExtensible          ? kExtensibleFmtSize
+                                : payload.size() >= kFloatFmtSize ? kFloatFmtSize
+                                                                  : kWavFmtSize;
+    payload.resize(defined);
+    if (defined > kWavFmtSize) {
+        putLe16(payload.data() + kWavFmtSize, static_cast<std::uint16_t>(defined - kFloatFmtSize));
+    }
+    return payload;
 }
 
 // Reads a "fmt " payload into `info`. A "fmt " declaring fewer than 16 bytes is still read
@@ -126,10 +148,7 @@ int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& inf
         return -1;
     }
     info.frameSize = fmt.blockAlign;
-    // Tag 1 gets the canonical header, as the tool's pieces do.
-    if (fmt.formatTag != kFormatPcm) {
-        info.pieceFmt = std::move(payload);
-    }
+    info.pieceFmt = pieceFmtOf(fmt.formatTag, std::move(payload));
     return 0;
 }
 
@@ -163,12 +182,21 @@ struct Met {
     bool data = false;
 };
 
+// An entry of the ds64 table: the real size of a chunk whose own size field says 0xFFFFFFFF.
+struct Ds64Entry {
+    FourCc id;
+    std::uint64_t size;
+    bool used;
+};
+
 // What the container says beyond its chunks.
 struct Container {
     WavRules rules = WavRules::Tool;
-    // RF64 or BW64: a "data" size of 0xFFFFFFFF stands for the ds64 chunk's.
+    // RF64 or BW64: a "data" size of 0xFFFFFFFF stands for the ds64 chunk's, another chunk's
+    // for the first unused entry of its id in the table.
     bool rf64 = false;
     std::uint64_t ds64Data = 0;
+    std::vector<Ds64Entry> table;
     // The size of the file, for the Take rules; -1 where nothing says.
     std::int64_t fileSize = -1;
 };
@@ -189,10 +217,103 @@ std::int64_t takeDataSize(const Container& c, std::uint32_t size, std::int64_t p
     return static_cast<std::int64_t>(full);
 }
 
+// The size of a chunk other than "data" whose size field says 0xFFFFFFFF in an RF64 file:
+// the next entry of its id in the ds64 table; the field itself where the table has none.
+std::uint64_t tableSize(Container* c, const ChunkHeader& chunk) {
+    if (!c->rf64 || chunk.size != UINT32_MAX) {
+        return chunk.size;
+    }
+    for (Ds64Entry& entry : c->table) {
+        if (!entry.used && entry.id == chunk.id) {
+            entry.used = true;
+            return entry.size;
+        }
+    }
+    return chunk.size;
+}
+
+// Metadata a recorder writes after the audio, when it stops.
+bool isTrailingId(const unsigned char* b) {
+    const char* const ids[] = {"LIST", "bext", "iXML", "id3 ", "cue ", "JUNK"};
+    // Most bytes of a search are sound: one look at the first byte passes them.
+    switch (b[0]) {
+        case 'L':
+        case 'b':
+        case 'i':
+        case 'c':
+        case 'J':
+            break;
+        default:
+            return false;
+    }
+    return std::any_of(std::begin(ids), std::end(ids),
+                       [b](const char* id) { return std::memcmp(b, id, 4) == 0; });
+}
+
+// Where the audio of a "data" chunk whose size was never written ends, its payload at `from`
+// in a file of `fileSize` bytes: where whole chunks of recorders' metadata begin that end
+// exactly at the end of the file, each with its pad byte, one after the other; the end of
+// the file where there are none. Only the last kTrailingMost bytes are searched: such chunks
+// are small, and a take may be many GiB. Returns -1 after a read error's message.
+//
+// Of the chunks that end at the same place, the one that starts first wins: one that starts
+// later lies inside its payload (a chunk within a LIST), while one that starts in the audio
+// needs its id and its exact 32-bit size both to turn up there by chance.
+std::int64_t audioEnd(std::FILE* in, std::int64_t from, std::int64_t fileSize) {
+    constexpr std::int64_t kTrailingMost = 16 << 20;
+    const std::int64_t start = std::max(from, fileSize - kTrailingMost);
+    if (fileSize - start < static_cast<std::int64_t>(kChunkHeaderSize) || seek64(in, start) != 0) {
+        return fileSize;
+    }
+    // Read a block at a time, each keeping the bytes of a header that the last one cut.
+    const auto length = static_cast<std::uint64_t>(fileSize - start);
+    std::vector<unsigned char> block(std::size_t{1} << 16);
+    std::uint64_t base = 0;
+    std::size_t held = 0;
+    // Each candidate by where it ends, then where it starts, both from `start`.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks;
+    for (;;) {
+        const auto want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(block.size() - held, length - base - held));
+        if (std::fread(block.data() + held, 1, want, in) != want) {
+            // A file that has shrunk since its size was taken ends elsewhere: no chunk is sure.
+            return failedRead(in) != 0 ? -1 : fileSize;
+        }
+        held += want;
+        std::size_t at = 0;
+        for (; at + kChunkHeaderSize <= held; ++at) {
+            if (isTrailingId(block.data() + at)) {
+                const std::uint64_t size = le32(block.data() + at + 4);
+                const std::uint64_t end = base + at + kChunkHeaderSize + size + size % 2;
+                // One that ends past the file is no chunk.
+                if (end <= length) {
+                    chunks.emplace_back(end, base + at);
+                }
+            }
+        }
+        if (base + held == length) {
+            break;
+        }
+        std::memmove(block.data(), block.data() + at, held - at);
+        base += at;
+        held -= at;
+    }
+    std::sort(chunks.begin(), chunks.end());
+    std::uint64_t end = length;
+    for (;;) {
+        const auto first =
+            std::lower_bound(chunks.begin(), chunks.end(), std::make_pair(end, std::uint64_t{0}));
+        if (first == chunks.end() || first->first != end) {
+            return start + static_cast<std::int64_t>(end);
+        }
+        end = first->second;
+    }
+}
+
 // Lists every chunk, also after "data"; the last "fmt " and "data" decide. Under the Take
 // rules a "data" chunk whose size was never written ends the walk: what follows it is audio,
 // not chunks. Returns 0 with what it met, or -1 after a message.
-int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
+int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
     std::array<unsigned char, kChunkHeaderSize> cb{};
     while (std::fread(cb.data(), cb.size(), 1, in) == 1) {
         const ChunkHeader chunk = chunkHeaderDecode(cb.data());
@@ -200,7 +321,8 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
         if (payload < 0) {
             break;
         }
-        std::uint64_t size = chunk.size;
+        std::uint64_t size =
+            chunkKind(chunk.id) == ChunkKind::Data ? chunk.size : tableSize(&c, chunk);
         switch (chunkKind(chunk.id)) {
             case ChunkKind::Fmt:
                 msgFmtLength(chunk.size);
@@ -216,8 +338,18 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
                 const std::int64_t taken =
                     c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
                 if (taken < 0) {
-                    const std::int64_t toEnd = c.fileSize > payload ? c.fileSize - payload : 0;
-                    msgDataToEnd(static_cast<std::uint64_t>(toEnd));
+                    const std::int64_t end =
+                        c.fileSize > payload ? audioEnd(in, payload, c.fileSize) : c.fileSize;
+                    if (end < 0 && c.fileSize >= 0) {
+                        info.fault = CutFault::ReadFailed;
+                        return -1;
+                    }
+                    const std::int64_t toEnd = end > payload ? end - payload : 0;
+                    if (end < c.fileSize) {
+                        msgDataToChunks(static_cast<std::uint64_t>(toEnd));
+                    } else {
+                        msgDataToEnd(static_cast<std::uint64_t>(toEnd));
+                    }
                     // Cut in whole seconds, which are whole frames, the data ends in whole
                     // frames whatever the last one holds.
                     info.dataLength = static_cast<std::uint64_t>(toEnd);
@@ -228,7 +360,7 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
                 break;
             }
             case ChunkKind::Other:
-                msgOtherChunkLength(chunk.id.data(), chunk.size);
+                msgOtherChunkLength(chunk.id.data(), size);
                 break;
         }
         const Walk walk = toNextChunk(in, payload + static_cast<std::int64_t>(size), size);
@@ -243,6 +375,29 @@ int chunksRead(std::FILE* in, const Container& c, WavInfo& info, Met* met) {
     if (failedRead(in) != 0) {
         info.fault = CutFault::ReadFailed;
         return -1;
+    }
+    return 0;
+}
+
+// Reads the table of a ds64 chunk of `size` bytes, after its first 24, into `c->table`: as
+// many entries as its length says, but no more than the chunk holds, nor than kTableMost
+// (recorders list one or two chunks). A table cut short by the end of the file ends there.
+// Returns -1 after a read error's message.
+int ds64TableRead(std::FILE* in, std::uint32_t size, Container* c) {
+    constexpr std::uint32_t kTableAt = 24;
+    constexpr std::uint32_t kEntrySize = 12;
+    constexpr std::uint32_t kTableMost = 1024;
+    std::array<unsigned char, kEntrySize> b{};
+    if (size < kTableAt + 4 || std::fread(b.data(), 4, 1, in) != 1) {
+        return failedRead(in);
+    }
+    const std::uint32_t count =
+        std::min({le32(b.data()), (size - kTableAt - 4) / kEntrySize, kTableMost});
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (std::fread(b.data(), b.size(), 1, in) != 1) {
+            return failedRead(in);
+        }
+        c->table.push_back({{b[0], b[1], b[2], b[3]}, le64(b.data() + 4), false});
     }
     return 0;
 }
@@ -275,6 +430,10 @@ int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
     }
     msgOtherChunkLength(chunk.id.data(), chunk.size);
     c->ds64Data = le64(b.data() + kChunkHeaderSize + 8);
+    if (ds64TableRead(in, chunk.size, c) != 0) {
+        info.fault = CutFault::ReadFailed;
+        return -1;
+    }
     const std::int64_t payload = static_cast<std::int64_t>(kRiffHeaderSize + kChunkHeaderSize);
     if (toNextChunk(in, payload + chunk.size, chunk.size) == Walk::Failed) {
         info.fault = CutFault::ReadFailed;
@@ -447,6 +606,7 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
     if (rules == WavRules::Take) {
         c.fileSize = streamSize(in);
     }
+    info.rf64 = !fourCcIs(riff.riffId, "RIFF");
     if (c.rf64 && ds64Read(in, &c, info) != 0) {
         return -1;
     }

@@ -60,6 +60,8 @@ struct WavInfo {
     // canonical 16 bytes: a take of a format other than tag 1 (float, extensible). Empty for
     // every input the tool cuts.
     std::vector<unsigned char> pieceFmt;
+    // An RF64 or BW64 take, with or without its ds64 chunk: one the tool never cuts.
+    bool rf64 = false;
 
     // A caller that cuts many files sets these; the tool leaves them as they are.
     // Other files that no piece may be, as it may not be the input.
