@@ -18,6 +18,7 @@
 #include "takes.h"
 #include "texts.h"
 #include "tool_run.h"
+#include "wav/wav_header.h"
 
 namespace {
 
@@ -823,8 +824,9 @@ TEST(TakeSizes, AChunkPastFourGiBBeforeTheAudio) {
 }
 
 // A take the tool cuts is cut as the tool cuts it, also where its piece is within 36 bytes of
-// 4 GiB and the header carries the largest RIFF size: under a file size limit, both leave the
-// same header and the same first bytes.
+// 4 GiB and the header carries the largest RIFF size: under a file size limit, the drop
+// program's reading of the take and its piece writer leave the same header and the same first
+// bytes as the tool. The drop program itself leaves no piece that the limit cut short.
 TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
     const Fmt stereo16{1, 2, 1073741815, 4294967260u, 4, 16};
     const Bytes head = "RIFF" + le32s(0) + "WAVE" + chunk("fmt ", fmtPayload(stereo16)) +
@@ -835,15 +837,28 @@ TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
         GTEST_SKIP() << "this file system does not make sparse files";
     }
     fs::create_directory(dir / "tool");
+    fs::create_directory(dir / "drop");
     DropOutcome outcome;
+    WavInfo info;
+    File input;
     {
         const FileSizeLimit limit(kWavHeaderSize + 100);
         cutTake(dir / "take.wav", 10, &outcome);
         runTool(dir / "tool", {"../take.wav", "10"});
+        // As the drop program reads and cuts it, but with the piece left as far as it got.
+        inDirectory(dir / "drop", [&] {
+            captureOutput([&] {
+                EXPECT_EQ(wavTakeRead("../take.wav", info, input), 0);
+                info.progressLineEnds = true;
+                return wavSplit("../take.wav", info, 10);
+            });
+        });
     }
     EXPECT_EQ(outcome.why, DropWhy::Refused);
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
-    const Bytes piece = readFile(dir / "take/take000.wav");
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"drop", "take.wav", "tool"}));
+    EXPECT_EQ(info.fault, CutFault::CopyFailed);
+    const Bytes piece = readFile(dir / "drop/take000.wav");
     EXPECT_EQ(piece.substr(0, 8), "RIFF" + le32s(0xFFFFFFFFu));
     EXPECT_EQ(piece.substr(kWavHeaderSize), samples(100));
     EXPECT_EQ(piece, readFile(dir / "tool/take000.wav"));
