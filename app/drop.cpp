@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/path.h"
+#include "platform/stop.h"
 #include "platform/utf16.h"
 #include "split/splitter.h"
 #include "text/messages.h"
@@ -478,6 +479,7 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     WavInfo info;
     info.spared = spared;
     info.progressLineEnds = true;
+    info.unfinishedNames = true;
     File input;
     if (wavTakeRead(name.c_str(), info, input) != 0) {
         DropOutcome outcome = refused(info);
@@ -504,10 +506,10 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     // The folder and the pieces are named from the whole name, split as this system splits.
     const std::string base = pathBaseNameHere(name.c_str());
     const std::string folderBase = base.empty() ? name : base;
-    // The last piece has the longest name.
+    // The last piece has the longest name, and it is written under a longer one still.
     const auto lastPiece =
         static_cast<std::int32_t>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds));
-    if (!fileNameFits(wavPieceName(base, lastPiece))) {
+    if (!fileNameFits(wavPieceName(base, lastPiece) + kUnfinishedSuffix)) {
         return failed(DropWhy::NameTooLong);
     }
     std::string pieces;
@@ -525,13 +527,12 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
         return DropOutcome();
     }
     DropOutcome outcome = refused(info);
-    const std::string piece = wavPieceName(base, info.startSecond / pieceSeconds);
-    // The piece in hand when the cut stopped was created, and holds less than its header says.
-    if (info.fault == CutFault::CopyFailed || info.fault == CutFault::InputChanged) {
-        outcome.incomplete = folder + pieces + kPathSeparator + piece;
-    }
+    // The pieces before the one in hand are whole; that one is gone with its unfinished name.
+    outcome.unfinished = true;
+    outcome.finished = info.startSecond / pieceSeconds;
+    outcome.piecesFolder = folder + pieces;
     if (info.fault == CutFault::PieceOpen) {
-        outcome.name = piece;
+        outcome.name = wavPieceName(base, outcome.finished);
     }
     // A folder that got no piece is not left behind.
     if (fileEnterFolder("..") == EnterFolder::Entered) {
@@ -607,14 +608,37 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyCopyFailed();
         case CutFault::InputChanged:
             return msgDropWhyInputChanged();
+        // Said once, by the stop's own lines.
+        case CutFault::Stopped:
+            return;
     }
 }
+
+namespace {
+
+// How far a take's cut went, under its reason.
+void explainHowFar(const DropOutcome& outcome) {
+    if (!outcome.unfinished) {
+        return;
+    }
+    msgDropNotToTheEnd();
+    if (outcome.finished > 0) {
+        msgDropFinishedPieces(outcome.finished, outcome.piecesFolder.c_str());
+    } else {
+        msgDropNoFinishedPiece();
+    }
+}
+
+}  // namespace
 
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
                const std::string& startFolder, CutTake cutTake) {
     const int count = static_cast<int>(jobs.size());
     std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
-    for (int i = 0; i < count; ++i) {
+    std::pair<const DropJob*, DropOutcome> stopped{nullptr, DropOutcome()};
+    int cut = 0;
+    // A stop starts no further take.
+    for (int i = 0; i < count && stopRequested() == Stop::None; ++i) {
         const DropJob& job = jobs[static_cast<std::size_t>(i)];
         DropOutcome outcome;
         if (job.emptyFolder) {
@@ -636,21 +660,31 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, Drop
         if (static_cast<std::size_t>(i) < held.files.size()) {
             held.files[static_cast<std::size_t>(i)].reset();
         }
-        if (outcome.why != DropWhy::Cut) {
+        if (outcome.fault == CutFault::Stopped) {
+            stopped = {&job, outcome};
+        } else if (outcome.why != DropWhy::Cut) {
             notCut.emplace_back(&job, outcome);
+        } else {
+            ++cut;
         }
     }
-    msgDropSummary(count, count - static_cast<int>(notCut.size()));
+    const bool stop = stopRequested() != Stop::None;
+    if (stop) {
+        msgDropStopped();
+        if (stopped.first != nullptr) {
+            msgDropFailedFile(stopped.first->path.c_str());
+            explainHowFar(stopped.second);
+        }
+    }
+    msgDropSummary(count, cut);
     if (notCut.empty()) {
-        return 0;
+        return stop ? -1 : 0;
     }
     msgDropFailedHead();
     for (const auto& [job, outcome] : notCut) {
         msgDropFailedFile(job->path.c_str());
         dropExplain(outcome);
-        if (!outcome.incomplete.empty()) {
-            msgDropIncompletePiece(outcome.incomplete.c_str());
-        }
+        explainHowFar(outcome);
     }
     return -1;
 }

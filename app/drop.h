@@ -103,8 +103,11 @@ struct DropOutcome {
     std::string name;
     // The longest length whose pieces fit, for PieceTooLarge.
     std::int32_t longestSeconds = 0;
-    // A piece that a failure left incomplete, by its full path.
-    std::string incomplete;
+    // A take whose cut began but did not reach its end (a copy failed, the take changed, a
+    // stop): how many pieces were finished, and their folder by its full path.
+    bool unfinished = false;
+    int finished = 0;
+    std::string piecesFolder;
 };
 
 // The name of the `n`th folder tried for the pieces of a take named `base`: "base", then
@@ -114,8 +117,10 @@ std::string dropFolderName(const std::string& base, int n);
 // Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
 // report and the progress lines; no piece may be one of `spared`. The folder is one this run
 // made: no folder there before, empty or not, nor a link, is ever used. What `wavslice NAME
-// SECONDS` cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Leaves the
-// current directory where the take's folder is.
+// SECONDS` cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Each
+// piece is written under an unfinished name until it is whole (WavInfo::unfinishedNames); a
+// failure or a stop removes the piece in hand, and the folder when it holds no piece. Leaves
+// the current directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared);
 
@@ -128,8 +133,9 @@ using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSecon
 
 // Cuts each of `jobs` with `cutTake`, no piece being one of `held`, announcing each with its
 // number, its name and its folder, and returning to `startFolder` and letting go of its file
-// after each; a file that fails does not stop the next. Then prints how many were cut and, for
-// each that was not, why and the piece it left incomplete. Returns 0 when every file gave its
-// pieces, -1 otherwise.
+// after each; a file that fails does not stop the next, a stop (stopRequested) ends the run
+// after saying what the take in hand left. Then prints how many were cut and, for each that
+// was not, why and how far its cut went. Returns 0 when every file gave its pieces, -1
+// otherwise.
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
                const std::string& startFolder, CutTake cutTake);

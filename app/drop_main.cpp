@@ -9,6 +9,7 @@
 #include "app/drop.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/stop.h"
 #include "text/messages.h"
 
 #ifdef _WIN32
@@ -96,8 +97,16 @@ int run(std::vector<std::string> args) {
     if (!askSeconds(console, &seconds)) {
         return -1;
     }
+    // From here a stop leaves no piece that is not whole; before, nothing is written yet, and
+    // it ends the program as usual.
+    stopCatch();
     const int status = dropCutAll(jobs, seconds, held, fileCurrentFolder(), dropCutTake);
-    if (wait) {
+    const Stop stop = stopRequested();
+    stopRelease();
+    std::fflush(stdout);
+    // A window or terminal being closed waits for nothing; Ctrl+C typed in a window that
+    // closes with the program leaves it to be read.
+    if (wait && stop != Stop::End) {
         waitForKey();
     }
     return status;

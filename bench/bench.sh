@@ -5,7 +5,9 @@
 # and ffmpeg doing the same cut. Prints the median time and peak
 # memory of each tool and the median ratios of wavslice to each.
 # With RF64=1 it goes on to time wavslice-drop cutting a 5 GiB RF64 take (24-bit stereo,
-# 48 kHz) against the floor for the same pieces, the same way.
+# 48 kHz) against the floor for the same pieces, the same way, and against the floor that
+# makes each piece reach the disk before it gets its name, as the drop program does
+# ("synced").
 #
 # usage: bench/bench.sh [SIZE_MIB] [PIECE_SECONDS]      (defaults 256 and 10)
 #   ROUNDS=N sets the number of rounds (default 9).
@@ -53,6 +55,7 @@ run() {
     copy) "${rss[@]}" cat "$input" >copy.wav ;;
     start) "${rss[@]}" true ;;
     floor) python3 "$root/bench/bench_input.py" floor "$input" "$piece" >"$work/floor" ;;
+    synced) python3 "$root/bench/bench_input.py" floor "$input" "$piece" synced >"$work/floor" ;;
     sox) "${rss[@]}" sox "$input" piece.wav trim 0 "$piece" : newfile : restart ;;
     ffmpeg)
         "${rss[@]}" ffmpeg -nostdin -loglevel error -i "$input" -f segment \
@@ -92,9 +95,9 @@ timed() {
     end=$(date +%s%N)
     cd "$work"
     rm -rf "$dir"
-    if [ "$name" = floor ]; then
+    if [ "$name" = floor ] || [ "$name" = synced ]; then
         # Its own figure, without the interpreter's start; its memory is the interpreter's.
-        printf 'floor\t%s\t-\n' "$(cat "$work/floor")" >>"$results"
+        printf '%s\t%s\t-\n' "$name" "$(cat "$work/floor")" >>"$results"
     else
         printf '%s\t%s\t%s\n' "$name" "$((end - start))" "$(tail -n 1 "$work/rss")" >>"$results"
     fi
@@ -159,7 +162,7 @@ rm -rf "$work/check"
 
 results=$work/rf64.tsv
 : >"$results"
-tools=(drop floor)
+tools=(drop floor synced)
 echo "timing ${rounds} rounds: RF64 $rf64_mib MiB, $piece s pieces, $(nproc) cores, ${tools[*]}"
 all_rounds
 summary drop

@@ -6,11 +6,13 @@ checks the pieces that a cut of either left.
 usage: bench_input.py make IN.wav SIZE_MIB
        bench_input.py make-rf64 IN.wav SIZE_MIB
        bench_input.py check IN.wav PIECE_SECONDS DIR   (pieces named IN000.wav, ... in DIR)
-       bench_input.py floor IN.wav PIECE_SECONDS       (in the current directory)
+       bench_input.py floor IN.wav PIECE_SECONDS [synced]   (in the current directory)
 
 "floor" writes the same pieces with the least work there is: create each file, write its
 44-byte header, let the kernel copy its data. It prints the nanoseconds that took, without
 the interpreter's start, so no tool that writes these pieces can beat that figure by much.
+With "synced" each piece is written under a name ending in ".part", made to reach the disk
+(fdatasync) and then renamed, as the drop program writes its pieces.
 """
 import mmap
 import os
@@ -115,21 +117,27 @@ def check(path, piece_seconds, directory):
     print(f"pieces checked: {len(names)}, each header and every data byte as expected")
 
 
-def floor(path, piece_seconds):
+def floor(path, piece_seconds, synced=False):
     data_offset, data_len, _, bytes_per_second = layout(path)
     total_seconds = data_len // bytes_per_second
     start = time.perf_counter_ns()
     fin = os.open(path, os.O_RDONLY)
     for index, first in enumerate(range(0, total_seconds, piece_seconds)):
         length = min(piece_seconds, total_seconds - first) * bytes_per_second
-        out = os.open(f"piece{index:03d}.wav", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o666)
+        name = f"piece{index:03d}.wav"
+        flags = os.O_WRONLY | os.O_CREAT | (os.O_EXCL if synced else os.O_TRUNC)
+        out = os.open(name + ".part" if synced else name, flags, 0o666)
         os.write(out, bytes(44))
         offset = data_offset + first * bytes_per_second
         while length:
             n = os.copy_file_range(fin, out, length, offset)
             offset += n
             length -= n
+        if synced:
+            os.fdatasync(out)
         os.close(out)
+        if synced:
+            os.rename(name + ".part", name)
     os.close(fin)
     print(time.perf_counter_ns() - start)
 
@@ -143,6 +151,8 @@ def main():
         check(sys.argv[2], int(sys.argv[3]), sys.argv[4])
     elif len(sys.argv) == 4 and sys.argv[1] == "floor":
         floor(sys.argv[2], int(sys.argv[3]))
+    elif len(sys.argv) == 5 and sys.argv[1] == "floor" and sys.argv[4] == "synced":
+        floor(sys.argv[2], int(sys.argv[3]), synced=True)
     else:
         sys.exit(__doc__)
 

@@ -143,3 +143,20 @@ std::int64_t tell64(std::FILE* f);
 // tell its size. Returns -1 on a read or write error, after `*copied` bytes.
 [[nodiscard]] int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length,
                                  std::uint64_t* copied);
+
+// --- A file under an unfinished name, which gets its own name only once it is whole ---------
+
+// Creates `path` for binary writing where nothing has that name yet; null where something has
+// (never truncating it), and on failure.
+File fileCreateNew(const char* path);
+
+// Makes what was written to the stream `f` reach the disk, the data before its name: a power
+// cut after this leaves it whole. Returns 0 or -1.
+[[nodiscard]] int fileSync(std::FILE* f);
+
+// Gives the closed file `from` the name `to`, which must be free: a file of that name, even
+// one made meanwhile, is never replaced, and the rename fails. Returns 0 or -1.
+[[nodiscard]] int fileRenameNew(const char* from, const char* to);
+
+// Removes the file `path`, if it can.
+void fileRemove(const char* path);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/stop.h"
 
 const char* const kNullDevice = "/dev/null";
 
@@ -422,11 +423,15 @@ int fileKernelCopy(std::FILE* in, std::FILE* out, std::uint64_t length, std::uin
     // At most 1 GiB a call keeps each call's count well inside ssize_t everywhere, and so
     // inside the size_t that copy_file_range takes, 32-bit targets included.
     constexpr std::size_t kMaxCall = std::size_t{1} << 30;
-    // The tool catches no signal, so an interrupted call comes from the file system itself;
-    // one that never stops interrupting must not hold the run forever.
+    // A call interrupted without a stop comes from the file system itself; one that never
+    // stops interrupting must not hold the run forever.
     constexpr int kMaxInterruptions = 16;
     int interruptions = 0;
     while (*copied < length) {
+        // A stop's signal ends a call early, with what it copied so far or EINTR.
+        if (stopRequested() != Stop::None) {
+            return -1;
+        }
         const std::uint64_t left = length - *copied;
         const std::size_t want = left < kMaxCall ? static_cast<std::size_t>(left) : kMaxCall;
         // `in` is read at an explicit offset, so its own position stays where it was.
@@ -454,3 +459,42 @@ int fileKernelCopy(std::FILE*, std::FILE*, std::uint64_t, std::uint64_t* copied)
     return 0;
 }
 #endif
+
+File fileCreateNew(const char* path) {
+    struct stat st {};
+    const int fd = openNonBlocking(path, O_WRONLY | O_CREAT | O_EXCL, &st);
+    return fd < 0 ? File() : streamOf(fd, "wb");
+}
+
+int fileSync(std::FILE* f) {
+    if (std::fflush(f) != 0) {
+        return -1;
+    }
+#if defined(__linux__)
+    return fdatasync(fileno(f)) == 0 ? 0 : -1;
+#else
+    return fsync(fileno(f)) == 0 ? 0 : -1;
+#endif
+}
+
+int fileRenameNew(const char* from, const char* to) {
+#ifdef __linux__
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // Only a file system without the flag (some FUSE and network ones) goes on to the link.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return -1;
+    }
+#endif
+    // A link never replaces a name either; the unfinished name then goes.
+    if (link(from, to) != 0) {
+        return -1;
+    }
+    unlink(from);
+    return 0;
+}
+
+void fileRemove(const char* path) {
+    unlink(path);
+}

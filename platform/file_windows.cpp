@@ -316,3 +316,35 @@ int fileKernelCopy(std::FILE*, std::FILE*, std::uint64_t, std::uint64_t* copied)
     *copied = 0;
     return 0;
 }
+
+File fileCreateNew(const char* path) {
+    // CREATE_NEW fails where the name is taken, and leaves that file alone.
+    const HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return File();
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return File();
+    }
+    File f(_fdopen(fd, "wb"));
+    if (!f) {
+        _close(fd);
+    }
+    return f;
+}
+
+int fileSync(std::FILE* f) {
+    return std::fflush(f) == 0 && FlushFileBuffers(handleOf(f)) != 0 ? 0 : -1;
+}
+
+int fileRenameNew(const char* from, const char* to) {
+    // Without MOVEFILE_REPLACE_EXISTING, a name that is taken fails the move.
+    return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), 0) != 0 ? 0 : -1;
+}
+
+void fileRemove(const char* path) {
+    DeleteFileW(widePath(path).c_str());
+}

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/file.h"
+#include "platform/stop.h"
 #include "split/splitter.h"
 
 namespace {
@@ -16,6 +17,9 @@ int blockCopy(std::FILE* in, std::FILE* out, std::uint32_t frame, std::uint64_t 
         new unsigned char[static_cast<std::size_t>(std::min(block, remaining))]);
 
     while (remaining > 0) {
+        if (stopRequested() != Stop::None) {
+            return -1;
+        }
         const auto want = static_cast<std::size_t>(std::min(block, remaining));
         const std::size_t got = std::fread(buffer.get(), 1, want, in);
         // Only whole frames reach the piece, as a frame-by-frame copy would leave it.

@@ -1,50 +1,75 @@
+#include <string>
+
 #include "platform/file.h"
+#include "platform/stop.h"
 #include "split/splitter.h"
 #include "text/messages.h"
 
 namespace {
 
 // The copy of a piece's data and the checks around it; CutFault::None once the piece is whole
-// and closed.
+// and closed. Under an unfinished name, it is on the disk before it is closed.
 CutFault copyChecked(std::FILE* in, File& out, const WavInfo& info, FileVersion version) {
     if (!sameVersion(version, info.inputVersion)) {
         return CutFault::InputChanged;
     }
     if (wavDataWrite(in, out.get(), info) != 0) {
-        return CutFault::CopyFailed;
+        return stopRequested() != Stop::None ? CutFault::Stopped : CutFault::CopyFailed;
     }
     if (fileVersion(in, &version) != 0 || !sameVersion(version, info.inputVersion)) {
         return CutFault::InputChanged;
     }
+    if (info.unfinishedNames && fileSync(out.get()) != 0) {
+        return CutFault::CopyFailed;
+    }
     return fileClose(out) != 0 ? CutFault::CopyFailed : CutFault::None;
+}
+
+// A piece that failed under its unfinished name goes: only whole pieces stay.
+void removeUnfinished(File& out, const std::string& name, const WavInfo& info) {
+    if (info.unfinishedNames) {
+        out.reset();
+        fileRemove(name.c_str());
+    }
 }
 
 }  // namespace
 
 int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
+    // A stop noted since the last piece starts no other.
+    if (stopRequested() != Stop::None) {
+        info.fault = CutFault::Stopped;
+        return -1;
+    }
     // A piece name that leads to the input itself (a link, or the input renamed since the
-    // header was read), or to a file spared with it, must not truncate it.
-    File out = fileOpenWriteSparing(pieceName, info.inputId, info.spared);
+    // header was read), or to a file spared with it, must not truncate it. An unfinished name
+    // is only ever a new file.
+    const std::string written =
+        info.unfinishedNames ? std::string(pieceName) + kUnfinishedSuffix : pieceName;
+    File out = info.unfinishedNames ? fileCreateNew(written.c_str())
+                                    : fileOpenWriteSparing(pieceName, info.inputId, info.spared);
     if (!out) {
         info.fault = CutFault::PieceOpen;
-        msgCannotOpen(pieceName);
+        msgCannotOpen(written.c_str());
         return -1;
     }
     if (wavHeaderWrite(out.get(), info) != static_cast<std::int64_t>(wavPieceHeaderSize(info))) {
         info.fault = CutFault::CopyFailed;
-        msgHeaderWriteFailed(pieceName);
+        msgHeaderWriteFailed(written.c_str());
+        removeUnfinished(out, written, info);
         return -1;
     }
     // The header goes out before the input is opened: a piece whose copy fails stays on
-    // disk with its full header and whatever data reached it. The input is opened anew for
-    // each piece and must still be the file the header was read from, not another one put
-    // in its place since.
+    // disk with its full header and whatever data reached it, unless it has an unfinished
+    // name. The input is opened anew for each piece and must still be the file the header
+    // was read from, not another one put in its place since.
     FileId id;
     FileVersion version;
     const File in = fileOpenRead(inputPath, &id, &version);
     if (!in || !sameFile(id, info.inputId)) {
         info.fault = CutFault::InputChanged;
         msgCannotOpen(inputPath);
+        removeUnfinished(out, written, info);
         return -1;
     }
     // The input written into since its header was read, before or during this copy (a `cp`
@@ -52,9 +77,20 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     // write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
     info.fault = copyChecked(in.get(), out, info, version);
     if (info.fault == CutFault::None) {
-        return 0;
+        if (!info.unfinishedNames || fileRenameNew(written.c_str(), pieceName) == 0) {
+            return 0;
+        }
+        // Its own name taken meanwhile: that file stays as it is.
+        info.fault = CutFault::PieceOpen;
+        msgCannotOpen(pieceName);
+        fileRemove(written.c_str());
+        return -1;
     }
-    msgDataWriteFailed();
+    // A stop is said by the drop program, which alone catches one.
+    if (info.fault != CutFault::Stopped) {
+        msgDataWriteFailed();
+    }
+    removeUnfinished(out, written, info);
     return -1;
 }
 

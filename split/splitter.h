@@ -21,8 +21,14 @@
 // when it needs them) and ".wav".
 std::string wavPieceName(const std::string& baseName, std::int32_t index);
 
+// What a piece's name ends with while it is written under its unfinished name.
+inline constexpr const char* kUnfinishedSuffix = ".part";
+
 // Creates `pieceName`, writes its header and copies the piece's frames from `inputPath`.
 // Returns 0, or -1 after its one message; a piece that fails stays on disk as far as it got.
+// With `info.unfinishedNames`, the piece is written as `pieceName` plus ".part", a new file,
+// and renamed once it is whole and on the disk, never over a file; a piece that fails, or a
+// stop (Stopped, said by no message here), removes it.
 // A piece name that leads to the input's own file (`info.inputId`), or to one of
 // `info.spared`, fails as one that cannot be opened, and that file keeps every byte; an input path
 // that no longer leads to that file fails as an input that cannot be opened. The piece counts as
@@ -34,5 +40,6 @@ std::string wavPieceName(const std::string& baseName, std::int32_t index);
 [[nodiscard]] int wavDataWrite(std::FILE* in, std::FILE* out, const WavInfo& info);
 
 // Copies the piece's whole frames from `in` to `out` and flushes `out`. On a short read the
-// whole frames that were there reach `out`, then it fails. Returns 0 or -1; prints nothing.
+// whole frames that were there reach `out`, then it fails; a stop fails it between two steps.
+// Returns 0 or -1; prints nothing.
 [[nodiscard]] int wavFrameCopy(std::FILE* in, std::FILE* out, const WavInfo& info);

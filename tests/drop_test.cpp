@@ -18,6 +18,7 @@
 #include "takes.h"
 #include "texts.h"
 #include "tool_run.h"
+#include "wav/wav_header.h"
 
 namespace {
 
@@ -152,13 +153,17 @@ DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vecto
         outcome.why = DropWhy::Refused;
         outcome.fault = CutFault::NotPcm;
         outcome.formatTag = 0x55;
-        outcome.incomplete = path.find("half") != std::string::npos ? "/r/half/half001.wav" : "";
+        if (path.find("half") != std::string::npos) {
+            outcome.unfinished = true;
+            outcome.finished = 1;
+            outcome.piecesFolder = "/r/half";
+        }
     }
     return outcome;
 }
 
 // Every file gets its turn, whatever failed before it, and the run ends where it started;
-// the summary names each file not cut with its reason and the piece it left incomplete.
+// the summary names each file not cut with its reason and how many pieces it finished.
 TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     TempDir start;
     const Bytes mp3 =
@@ -180,7 +185,7 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
                          expected::msgDropFileStart(4, 4, "half bad.wav", "/r") + "cut\n" +
                          dropSummary(4, {{"/r/bad.wav", mp3, ""},
                                          {"/r/empty", noWav, ""},
-                                         {"/r/half bad.wav", mp3, "/r/half/half001.wav"}}));
+                                         {"/r/half bad.wav", mp3, dropHowFar(1, "/r/half")}}));
     EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.result, -1);
 
@@ -454,13 +459,13 @@ TEST(DropCutTake, ANameTooLongForItsPiecesOrItsCopies) {
         std::string take;
         bool cut;
     };
-    // NAME_MAX bytes for the take; its pieces add "000" to its name without ".wav". A take
-    // with no name before its one dot names its folder after its whole name, which it has
-    // itself: that folder goes to " (2)" at once.
-    const std::string most(255 - 4, 'x');
+    // NAME_MAX bytes for a piece's unfinished name: the take's name without ".wav", "000",
+    // ".wav" and ".part". A take with no name before its one dot names its folder after its
+    // whole name, which it has itself: that folder goes to " (2)" at once.
+    const std::string most(255 - 3 - 4 - 5, 'x');
     const Row rows[] = {
-        {"PiecesTooLong", most + ".wav", false},
-        {"PiecesJustFit", most.substr(3) + ".wav", true},
+        {"PiecesTooLong", most + "x.wav", false},
+        {"PiecesJustFit", most + ".wav", true},
         {"CopyTooLong", "." + std::string(254, 'y'), false},
         {"CopyJustFits", "." + std::string(250, 'y'), true},
     };
@@ -508,9 +513,9 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-// A copy that fails midway (a disk that takes only part of a piece) names the piece it left
-// incomplete.
-TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
+// A copy that fails midway (a disk that takes only part of a piece) leaves no piece, and so no
+// folder, and says that the take was not cut to its end.
+TEST(DropCutTake, ACopyFailingMidwayLeavesNoPieceThatIsNotWhole) {
     TempDir dir;
     const Bytes data = takeData();
     writeFile(dir / "take.wav", simpleWav(kStereo16, data));
@@ -523,9 +528,9 @@ TEST(DropCutTake, ACopyFailingMidwayNamesTheIncompletePiece) {
     }
     EXPECT_EQ(outcome.why, DropWhy::Refused);
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
-    EXPECT_EQ(outcome.incomplete, dir / "take/take000.wav");
-    EXPECT_EQ(readFile(dir / "take/take000.wav"),
-              pieceHeader(kStereo16, kTakeTenSeconds) + data.substr(0, 100));
+    EXPECT_TRUE(outcome.unfinished);
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
     EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDataWriteFailed());
 
     const Captured summary = captureOutput([&outcome] {
@@ -977,8 +982,9 @@ TEST(TakeSizes, AChunkPastFourGiBBeforeTheAudio) {
 }
 
 // A take the tool cuts is cut as the tool cuts it, also where its piece is within 36 bytes of
-// 4 GiB and the header carries the largest RIFF size: under a file size limit, both leave the
-// same header and the same first bytes.
+// 4 GiB and the header carries the largest RIFF size: under a file size limit, the drop
+// program's reading of the take and its piece writer leave the same header and the same first
+// bytes as the tool. The drop program itself leaves no piece that the limit cut short.
 TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
     const Fmt stereo16{1, 2, 1073741815, 4294967260u, 4, 16};
     const Bytes head = "RIFF" + le32s(0) + "WAVE" + chunk("fmt ", fmtPayload(stereo16)) +
@@ -989,15 +995,28 @@ TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
         GTEST_SKIP() << "this file system does not make sparse files";
     }
     fs::create_directory(dir / "tool");
+    fs::create_directory(dir / "drop");
     DropOutcome outcome;
+    WavInfo info;
+    File input;
     {
         const FileSizeLimit limit(kWavHeaderSize + 100);
         cutTake(dir / "take.wav", 10, &outcome);
         runTool(dir / "tool", {"../take.wav", "10"});
+        // As the drop program reads and cuts it, but with the piece left as far as it got.
+        inDirectory(dir / "drop", [&] {
+            captureOutput([&] {
+                EXPECT_EQ(wavTakeRead("../take.wav", info, input), 0);
+                info.progressLineEnds = true;
+                return wavSplit("../take.wav", info, 10);
+            });
+        });
     }
     EXPECT_EQ(outcome.why, DropWhy::Refused);
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
-    const Bytes piece = readFile(dir / "take/take000.wav");
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"drop", "take.wav", "tool"}));
+    EXPECT_EQ(info.fault, CutFault::CopyFailed);
+    const Bytes piece = readFile(dir / "drop/take000.wav");
     EXPECT_EQ(piece.substr(0, 8), "RIFF" + le32s(0xFFFFFFFFu));
     EXPECT_EQ(piece.substr(kWavHeaderSize), samples(100));
     EXPECT_EQ(piece, readFile(dir / "tool/take000.wav"));

@@ -39,10 +39,25 @@
 //       bytes, part of a frame, and returns 0 in the call after;
 //   WAVSLICE_READ_FAILS=<name>:<offset>
 //       a stream that fdopen() makes on a file whose last component is <name> reads the file
-//       up to <offset>, and fails with EIO there, as a failing disk or card does.
+//       up to <offset>, and fails with EIO there, as a failing disk or card does;
+//   WAVSLICE_SIGNAL_AT_COPY=<n>:<signal>
+//       just before the n-th call of copy_file_range(), sends the process <signal> (INT, TERM,
+//       HUP, KILL), as a user's Ctrl+C, a closed terminal or a kill would in the middle of a
+//       piece; that call then copies half of what it is asked, as the kernel ends a copy
+//       early when a signal arrives;
+//   WAVSLICE_HANG_UP=<fd>
+//       with WAVSLICE_SIGNAL_AT_COPY=<n>:HUP: closes descriptor <fd>, the master of the
+//       pseudo-terminal that the program is on, in place of sending the signal, as a
+//       terminal window closed: the kernel sends SIGHUP, and writes to the terminal fail;
+//   WAVSLICE_TAKE_NAME=<name>
+//       just before a renameat2() or link() to a path whose last component is <name>, creates
+//       a file there holding "taken", as another program would at that moment;
+//   WAVSLICE_NOREPLACE=unsupported
+//       renameat2() with RENAME_NOREPLACE fails with EINVAL, as on a file system without it.
 // Anything else passes straight through.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,6 +340,22 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
     if (envIs("WAVSLICE_AT_COPY", std::to_string(++calls).c_str())) {
         act();
     }
+    if (const char* at = std::getenv("WAVSLICE_SIGNAL_AT_COPY")) {
+        const auto [n, name] = fromTo(at);
+        if (n == std::to_string(calls)) {
+            const int signal = name == "INT"    ? SIGINT
+                               : name == "TERM" ? SIGTERM
+                               : name == "HUP"  ? SIGHUP
+                                                : SIGKILL;
+            const char* master = std::getenv("WAVSLICE_HANG_UP");
+            if (master != nullptr && signal == SIGHUP) {
+                close(std::atoi(master));
+            } else {
+                kill(getpid(), signal);
+            }
+            length /= 2;
+        }
+    }
     if (envIs("WAVSLICE_COPY", "eintr")) {
         errno = EINTR;
         return -1;
@@ -347,5 +378,37 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
         return 0;
     }
     return next<CopyFn>("copy_file_range")(inFd, inOffset, outFd, outOffset, length, flags);
+}
+
+namespace {
+
+// Makes the file WAVSLICE_TAKE_NAME names where `to` is that name, once.
+void takeName(const char* to) {
+    static bool taken = false;
+    if (!taken && envIs("WAVSLICE_TAKE_NAME", lastComponent(to))) {
+        taken = true;
+        const int fd = next<OpenFn>("open")(to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || write(fd, "taken", 5) != 5) {
+            fail("interpose: take the name");
+        }
+        close(fd);
+    }
+}
+
+}  // namespace
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    takeName(to);
+    if ((flags & RENAME_NOREPLACE) != 0 && envIs("WAVSLICE_NOREPLACE", "unsupported")) {
+        errno = EINVAL;
+        return -1;
+    }
+    using RenameFn = int (*)(int, const char*, int, const char*, unsigned);
+    return next<RenameFn>("renameat2")(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) {
+    takeName(to);
+    return next<int (*)(const char*, const char*)>("link")(from, to);
 }
 // NOLINTEND(readability-inconsistent-declaration-parameter-name)

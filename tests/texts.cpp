@@ -251,8 +251,21 @@ Bytes dropWhy(const std::string& text) {
     return "    " + T(text) + "\n";
 }
 
-Bytes msgDropIncompletePiece(const std::string& path) {
-    return T("    途中までしか書けなかったファイル: ") + path + "\n";
+Bytes msgDropNotToTheEnd() {
+    return T("    最後までは切り分けていません。\n");
+}
+
+Bytes msgDropFinishedPieces(int count, const std::string& folder) {
+    return T("    切り分け終えた " + std::to_string(count) + " 個のファイルは、フォルダ「") +
+           folder + T("」にあります。\n");
+}
+
+Bytes msgDropNoFinishedPiece() {
+    return T("    切り分け終えたファイルはありません。\n");
+}
+
+Bytes msgDropStopped() {
+    return T("\n切り分けを中止しました。\n");
 }
 
 Bytes msgLineEnd() {
@@ -472,9 +485,14 @@ const std::vector<MessageExample>& everyMessage() {
          out, Manual::Drop},
         {"msgDropWhyNoWavFiles", "", [] { ::msgDropWhyNoWavFiles(); },
          expected::dropWhy("WAV ファイルがありません。"), out, Manual::Drop},
-        {"msgDropIncompletePiece", "",
-         [] { ::msgDropIncompletePiece("/home/user/rec/take/take001.wav"); },
-         expected::msgDropIncompletePiece("/home/user/rec/take/take001.wav"), out, Manual::Drop},
+        {"msgDropNotToTheEnd", "", [] { ::msgDropNotToTheEnd(); }, expected::msgDropNotToTheEnd(),
+         out, Manual::Drop},
+        {"msgDropFinishedPieces", "", [] { ::msgDropFinishedPieces(2, "/home/user/rec/take"); },
+         expected::msgDropFinishedPieces(2, "/home/user/rec/take"), out, Manual::Drop},
+        {"msgDropNoFinishedPiece", "", [] { ::msgDropNoFinishedPiece(); },
+         expected::msgDropNoFinishedPiece(), out, Manual::Drop},
+        {"msgDropStopped", "", [] { ::msgDropStopped(); }, expected::msgDropStopped(), out,
+         Manual::Drop},
         {"msgDropPressAKey", "", [] { ::msgDropPressAKey(); }, expected::msgDropPressAKey(), out,
          Manual::Drop},
         {"msgLineEnd", "", [] { ::msgLineEnd(); }, expected::msgLineEnd(), out, Manual::None},
@@ -519,13 +537,16 @@ Bytes dropSummary(int count, const std::vector<NotCut>& notCut) {
     if (!notCut.empty()) {
         summary += expected::msgDropFailedHead();
         for (const NotCut& file : notCut) {
-            summary += expected::msgDropFailedFile(file.path) + file.why;
-            if (!file.incomplete.empty()) {
-                summary += expected::msgDropIncompletePiece(file.incomplete);
-            }
+            summary += expected::msgDropFailedFile(file.path) + file.why + file.howFar;
         }
     }
     return summary;
+}
+
+Bytes dropHowFar(int finished, const std::string& folder) {
+    return expected::msgDropNotToTheEnd() + (finished > 0
+                                                 ? expected::msgDropFinishedPieces(finished, folder)
+                                                 : expected::msgDropNoFinishedPiece());
 }
 
 Bytes dropProgressAtTen(const std::string& input, const std::string& base) {

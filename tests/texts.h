@@ -73,7 +73,10 @@ Bytes msgDropFailedHead();
 Bytes msgDropFailedFile(const std::string& path);
 // A reason under a file's name (msgDropWhy...), from its UTF-8 text.
 Bytes dropWhy(const std::string& text);
-Bytes msgDropIncompletePiece(const std::string& path);
+Bytes msgDropNotToTheEnd();
+Bytes msgDropFinishedPieces(int count, const std::string& folder);
+Bytes msgDropNoFinishedPiece();
+Bytes msgDropStopped();
 Bytes msgDropPressAKey();
 Bytes msgLineEnd();
 // The progress line of the drop program, ended.
@@ -119,12 +122,15 @@ Bytes mergedCutFailingAtSecondPiece(const std::string& base);
 // --- Runs of the drop program ----------------------------------------------------------------
 // The list of the files given, as shown before the question.
 Bytes dropList(const std::vector<std::string>& paths);
-// A file that was not cut, with its reason (a dropWhy) and the piece it left incomplete.
+// A file that was not cut, with its reason (a dropWhy) and, where its cut began, how far it
+// went (dropHowFar).
 struct NotCut {
     std::string path;
     Bytes why;
-    std::string incomplete;
+    Bytes howFar;
 };
+// The lines under a take whose cut did not reach its end, with `finished` pieces in `folder`.
+Bytes dropHowFar(int finished, const std::string& folder);
 // The summary: how many of `count` files were cut, and the ones that were not.
 Bytes dropSummary(int count, const std::vector<NotCut>& notCut);
 // The progress lines of the drop program for the 25-second take at 10 seconds.

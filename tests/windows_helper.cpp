@@ -10,6 +10,11 @@
 //   wavslice_test_helper --identity FILE...
 //     Prints the identity that each FILE opens with for reading (fileOpenRead), a line each:
 //     its volume and its index. Status 1 if one cannot be opened.
+//   wavslice_test_helper --ctrl-c-at FILE PROGRAM [ARGUMENT...]
+//     Runs PROGRAM on a new console, shared with this process, with the streams of this one,
+//     and as soon as FILE exists sends Ctrl+C to that console (GenerateConsoleCtrlEvent), as
+//     a user's keys would; exits with the program's status. Says on standard error when FILE
+//     never came, or the event could not be sent.
 #include <windows.h>
 
 #include <cstdio>
@@ -81,6 +86,60 @@ int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
     return static_cast<int>(status);
 }
 
+// This process only passes the event on.
+BOOL WINAPI ignore(DWORD) {
+    return TRUE;
+}
+
+int ctrlCAt(const wchar_t* file, int argc, wchar_t** argv) {
+    // A console, so that there is one to send the event on; the program keeps the streams it
+    // was given.
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    FreeConsole();
+    if (AllocConsole() == 0) {
+        std::fprintf(stderr, "no console (error %lu)\n", GetLastError());
+        return 126;
+    }
+    SetConsoleCtrlHandler(ignore, TRUE);
+    std::wstring line;
+    for (int i = 0; i < argc; ++i) {
+        line += (i == 0 ? L"" : L" ") + quoted(argv[i]);
+    }
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                       &child) == 0) {
+        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+        return 126;
+    }
+    CloseHandle(child.hThread);
+    bool sent = false;
+    while (WaitForSingleObject(child.hProcess, 1) == WAIT_TIMEOUT && !sent) {
+        if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+            continue;
+        }
+        sent = true;
+        if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) == 0) {
+            std::fprintf(stderr, "no event sent (error %lu)\n", GetLastError());
+        }
+    }
+    if (!sent) {
+        std::fprintf(stderr, "%ls never came\n", file);
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(status);
+}
+
 int printIdentities(int argc, wchar_t** argv) {
     int status = 0;
     for (int i = 0; i < argc; ++i) {
@@ -109,8 +168,12 @@ int wmain(int argc, wchar_t** argv) {
     if (argc > 2 && what == L"--identity") {
         return printIdentities(argc - 2, argv + 2);
     }
+    if (argc > 3 && what == L"--ctrl-c-at") {
+        return ctrlCAt(argv[2], argc - 3, argv + 3);
+    }
     std::fprintf(stderr,
                  "usage: wavslice_test_helper --stdout|--stderr FILE PROGRAM [ARGUMENT...]\n"
-                 "       wavslice_test_helper --identity FILE...\n");
+                 "       wavslice_test_helper --identity FILE...\n"
+                 "       wavslice_test_helper --ctrl-c-at FILE PROGRAM [ARGUMENT...]\n");
     return 2;
 }

@@ -11,6 +11,7 @@
 
 #include "app/drop.h"
 #include "capture.h"
+#include "split/splitter.h"
 #include "support.h"
 #include "takes.h"
 #include "texts.h"
@@ -186,6 +187,52 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
     EXPECT_EQ(listDir(dir / "b"),
               (std::vector<std::string>{"Café テスト 1", "Café テスト 1 (2)", "Café テスト 1.wav",
                                         "blocked", "blocked.wav"}));
+}
+
+// Ctrl+C typed during the second piece of the first of two takes (tests/windows_helper.cpp
+// sends it once that piece's unfinished file is there): only whole pieces stay, under their
+// own names, the second take is not begun, and the run says so and ends with 255 (-1).
+TEST(WindowsDropStop, CtrlCLeavesOnlyWholePieces) {
+    const std::string helper = environment("WAVSLICE_WINDOWS_HELPER");
+    if (helper.empty()) {
+        GTEST_SKIP() << "WAVSLICE_WINDOWS_HELPER names no wavslice_test_helper.exe "
+                        "(scripts/windows_build.sh builds it, scripts/windows_test.sh sets it)";
+    }
+    // 4 MiB a second, so that a piece of 10 seconds takes a while to copy.
+    constexpr Fmt kFast{1, 2, 1048576, 4194304, 4, 16};
+    constexpr std::size_t kSecond = 4194304;
+    const Bytes data = samples(25 * kSecond);
+    TempDir dir;
+    const Bytes take = simpleWav(kFast, data);
+    writeFile(dir / "take.wav", take);
+    writeFile(dir / "later.wav", take);
+
+    const auto stdinPipe = withInput("10\n");
+    const ToolRun r =
+        runProgram(dir.path(),
+                   commandOf({environment("WAVSLICE_WINE"), helper},
+                             {"--ctrl-c-at", windowsPath(dir / "take/take001.wav.part"),
+                              windowsPath(dropExe()), "take.wav", "later.wav"}),
+                   false, [stdinPipe] {
+                       stdinPipe();
+                       endIfItWaits();
+                   });
+
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find(crlf(expected::msgDropStopped())), Bytes::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(2, 0))), Bytes::npos) << r.out;
+    const std::vector<std::string> pieces = listDir(dir / "take");
+    EXPECT_FALSE(pieces.empty());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i], wavPieceName("take", static_cast<std::int32_t>(i)));
+        const std::size_t length = i < 2 ? 10 * kSecond : 5 * kSecond;
+        EXPECT_TRUE(readFile(dir / ("take/" + pieces[i])) ==
+                    piece(kFast, data, i * 10 * kSecond, length))
+            << pieces[i] << " is not the piece";
+    }
+    // A piece takes seconds to copy under Wine, the event milliseconds to arrive.
+    EXPECT_EQ(pieces.size(), 1u) << "the second piece was not stopped in its middle";
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"later.wav", "take", "take.wav"}));
 }
 
 // Takes named by paths relative to where the program started, in two folders that are not

@@ -421,8 +421,20 @@ void msgDropWhyNoWavFiles() {
     out("    WAV ファイルがありません。\n");
 }
 
-void msgDropIncompletePiece(const char* path) {
-    out("    途中までしか書けなかったファイル: %s\n", path);
+void msgDropNotToTheEnd() {
+    out("    最後までは切り分けていません。\n");
+}
+
+void msgDropFinishedPieces(int count, const char* folder) {
+    out("    切り分け終えた %d 個のファイルは、フォルダ「%s」にあります。\n", count, folder);
+}
+
+void msgDropNoFinishedPiece() {
+    out("    切り分け終えたファイルはありません。\n");
+}
+
+void msgDropStopped() {
+    out("\n切り分けを中止しました。\n");
 }
 
 // Ends without a line feed: the key closes the window.

@@ -29,6 +29,7 @@ enum class CutFault {
     PieceOpen,     // a piece cannot be created
     CopyFailed,    // a piece's header or data did not reach it whole
     InputChanged,  // the input gone, replaced or written into since its header was read
+    Stopped,       // a stop asked for (stopCatch), which only the drop program catches
 };
 
 struct WavInfo {
@@ -67,6 +68,9 @@ struct WavInfo {
     std::vector<FileId> spared;
     // Each progress line ends its line, so that no later text joins it.
     bool progressLineEnds = false;
+    // Each piece is written under its name and ".part", made on disk, and only then renamed,
+    // never over a file: a piece under its own name is always whole.
+    bool unfinishedNames = false;
 
     // Set on the way to a failure, beside its message.
     CutFault fault = CutFault::None;
