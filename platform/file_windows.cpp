@@ -136,6 +136,24 @@ HeldFile fileHold(const char* path, FileId* id) {
     return held;
 }
 
+namespace {
+
+// A stream that owns the handle `h`, opened for writing; closes `h` where none can be made.
+File writeStream(HANDLE h) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return File();
+    }
+    File f(_fdopen(fd, "wb"));
+    if (!f) {
+        _close(fd);
+    }
+    return f;
+}
+
+}  // namespace
+
 File fileOpenWriteSparing(const char* path, const FileId& spared,
                           const std::vector<FileId>& alsoSpared) {
     // Opened without truncating, so the check below sees the file before anything is lost.
@@ -157,16 +175,7 @@ File fileOpenWriteSparing(const char* path, const FileId& spared,
         CloseHandle(h);
         return File();
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(h);
-        return File();
-    }
-    File f(_fdopen(fd, "wb"));
-    if (!f) {
-        _close(fd);
-    }
-    return f;
+    return writeStream(h);
 }
 
 int fileVersion(std::FILE* f, FileVersion* version) {
@@ -324,16 +333,7 @@ File fileCreateNew(const char* path) {
     if (h == INVALID_HANDLE_VALUE) {
         return File();
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(h);
-        return File();
-    }
-    File f(_fdopen(fd, "wb"));
-    if (!f) {
-        _close(fd);
-    }
-    return f;
+    return writeStream(h);
 }
 
 int fileSync(std::FILE* f) {

@@ -17,21 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The drop program, under the emulator of a cross build: words joined by '|'.
+// The drop program, under the emulator of a cross build.
 std::vector<std::string> dropCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> command;
-    std::string part;
-    for (const char c : std::string(WAVSLICE_DROP)) {
-        if (c == '|') {
-            command.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    command.push_back(part);
-    command.insert(command.end(), args.begin(), args.end());
-    return command;
+    return commandOf(joinedWords(WAVSLICE_DROP), args);
 }
 
 // Everything below `dir` by relative path, links not followed; a folder's ends in '/'.

@@ -1,5 +1,5 @@
 // The drop program at the edges its other tests leave open: the data size that the report
-// says and the pieces hold, a piece header after an odd "fmt ", the 4 GiB limit on both sides,
+// says and the pieces hold, an odd "fmt " read past its pad byte, the 4 GiB limit on both sides,
 // and lengths typed with more digits than 64 bits hold.
 #include <gtest/gtest.h>
 
@@ -12,51 +12,12 @@
 
 #include "app/drop.h"
 #include "capture.h"
+#include "drop_cut.h"
 #include "support.h"
 #include "texts.h"
 #include "tool_run.h"
 
 namespace {
-
-Bytes le64s(std::uint64_t v) {
-    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
-}
-
-// Cuts `path` at `seconds` from a folder of its own, as a run of the program does.
-Captured cutTake(const std::string& path, std::int32_t seconds, DropOutcome* outcome) {
-    Captured c;
-    TempDir start;
-    inDirectory(start.path(), [&] {
-        c = captureOutput([&] {
-            *outcome = dropCutTake(path, seconds, {});
-            return 0;
-        });
-    });
-    return c;
-}
-
-// Files this process writes may not grow past `bytes` while it lives: a piece of 4 GiB stops
-// at once instead of filling the disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        // A write past the limit fails with EFBIG instead of ending the process.
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // --- The data's size, as reported and as cut ---------------------------------------------------
 

@@ -12,6 +12,7 @@
 
 #include "app/drop.h"
 #include "capture.h"
+#include "drop_cut.h"
 #include "platform/path.h"
 #include "split/splitter.h"
 #include "support.h"
@@ -282,19 +283,6 @@ Files toolPieces(const std::string& name, const Bytes& input, const std::string&
     return pieces;
 }
 
-Captured cutTake(const std::string& path, std::int32_t seconds, DropOutcome* outcome,
-                 const std::vector<FileId>& spared = {}) {
-    Captured c;
-    TempDir start;
-    inDirectory(start.path(), [&] {
-        c = captureOutput([&] {
-            *outcome = dropCutTake(path, seconds, spared);
-            return 0;
-        });
-    });
-    return c;
-}
-
 // A take's pieces go into a new folder named after it, byte for byte as the tool cuts it
 // there; a second cut goes beside the first, never over it, nor into a folder left empty.
 TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
@@ -489,29 +477,6 @@ TEST(DropCutTake, ANameTooLongForItsPiecesOrItsCopies) {
         expectFiles(dir / folder, piecesAtTen(base, data));
     }
 }
-
-// Files this process writes may not grow past `bytes` while it lives: a full disk for one
-// piece.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        // A write past the limit fails with EFBIG instead of ending the process.
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // A copy that fails midway (a disk that takes only part of a piece) leaves no piece, and so no
 // folder, and says that the take was not cut to its end.
@@ -767,10 +732,6 @@ TEST(TakeCutLarge, RF64PastFourGiB) {
 namespace {
 
 // --- Sizes: pieces that fit a 32-bit RIFF, and sizes not in their fields -------------------
-
-Bytes le64s(std::uint64_t v) {
-    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
-}
 
 const Bytes kGuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
 

@@ -24,6 +24,10 @@ Bytes le32s(std::uint32_t v) {
                  static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
 }
 
+Bytes le64s(std::uint64_t v) {
+    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
+}
+
 Bytes chunkHeader(const Bytes& id, std::uint32_t size) {
     return id + le32s(size);
 }

@@ -15,6 +15,7 @@ using Bytes = std::string;
 // --- Byte fixtures -----------------------------------------------------------------------
 Bytes le16s(std::uint16_t v);
 Bytes le32s(std::uint32_t v);
+Bytes le64s(std::uint64_t v);
 // A chunk header declaring `size`, whatever follows it.
 Bytes chunkHeader(const Bytes& id, std::uint32_t size);
 // A chunk: header with the payload's true size, then the payload, no pad byte.

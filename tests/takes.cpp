@@ -21,10 +21,6 @@ Bytes extensible(const Fmt& f, std::uint16_t validBits, std::uint16_t subformat,
     return fmtPayload(f) + le16s(22) + le16s(validBits) + le32s(0x3F) + le16s(subformat) + tail;
 }
 
-Bytes le64s(std::uint64_t v) {
-    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
-}
-
 // 25 whole seconds, 3 frames more, and `extra` bytes of a frame cut short.
 Bytes takeSamples(const Fmt& f, std::size_t extra = 0) {
     return samples(std::size_t{f.blockAlign} * (kRate * kSeconds + 3) + extra, f.channels + 7u);

@@ -25,6 +25,21 @@ std::string toolPath() {
 
 }  // namespace
 
+std::vector<std::string> joinedWords(const std::string& joined) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : joined) {
+        if (c == '|') {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
 std::vector<std::string> commandOf(std::vector<std::string> program,
                                    const std::vector<std::string>& args) {
     program.insert(program.end(), args.begin(), args.end());

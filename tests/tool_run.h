@@ -24,6 +24,10 @@ ToolRun runTool(const std::string& cwd, const std::vector<std::string>& args, bo
 // The tool of this build, whatever WAVSLICE_TOOL names.
 ToolRun runBuiltTool(const std::string& cwd, const std::vector<std::string>& args);
 
+// The words of a command that a build definition joins with '|' (a list's ';' would split the
+// definition): a program under the emulator of a cross build.
+std::vector<std::string> joinedWords(const std::string& joined);
+
 // `program` (a path, perhaps with arguments of its own) followed by `args`.
 std::vector<std::string> commandOf(std::vector<std::string> program,
                                    const std::vector<std::string>& args);

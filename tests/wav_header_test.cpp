@@ -333,10 +333,6 @@ namespace {
 
 // --- What the drop program's reading finds where a size is not in its field ----------------
 
-Bytes le64s(std::uint64_t v) {
-    return le32s(static_cast<std::uint32_t>(v)) + le32s(static_cast<std::uint32_t>(v >> 32));
-}
-
 // An RF64 file: its ds64 chunk with the data size `dataSize` and the table `table` (its length
 // field, then its entries), then `body`.
 Bytes rf64(std::uint64_t dataSize, const Bytes& table, const Bytes& body) {

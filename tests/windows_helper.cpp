@@ -46,6 +46,15 @@ std::wstring quoted(const std::wstring& arg) {
     return q + L'"';
 }
 
+// The command line that starts `argv[0]` with the rest of `argv`.
+std::wstring commandLine(int argc, wchar_t** argv) {
+    std::wstring line;
+    for (int i = 0; i < argc; ++i) {
+        line += (i == 0 ? L"" : L" ") + quoted(argv[i]);
+    }
+    return line;
+}
+
 int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE stream =
@@ -65,10 +74,7 @@ int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
     for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
         SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     }
-    std::wstring line;
-    for (int i = 0; i < argc; ++i) {
-        line += (i == 0 ? L"" : L" ") + quoted(argv[i]);
-    }
+    std::wstring line = commandLine(argc, argv);
     PROCESS_INFORMATION child{};
     if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child) == 0) {
@@ -109,10 +115,7 @@ int ctrlCAt(const wchar_t* file, int argc, wchar_t** argv) {
         return 126;
     }
     SetConsoleCtrlHandler(ignore, TRUE);
-    std::wstring line;
-    for (int i = 0; i < argc; ++i) {
-        line += (i == 0 ? L"" : L" ") + quoted(argv[i]);
-    }
+    std::wstring line = commandLine(argc, argv);
     PROCESS_INFORMATION child{};
     if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child) == 0) {
