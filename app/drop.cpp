@@ -632,7 +632,7 @@ void explainHowFar(const DropOutcome& outcome) {
 }  // namespace
 
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
-               const std::string& startFolder, CutTake cutTake) {
+               const HeldFolder& startFolder, CutTake cutTake) {
     const int count = static_cast<int>(jobs.size());
     std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
     std::pair<const DropJob*, DropOutcome> stopped{nullptr, DropOutcome()};
@@ -654,9 +654,7 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, Drop
         // (a card that cannot be ejected, a folder that cannot be renamed) during the other
         // cuts or while the window waits. Its identity stays spared.
         // Should the return fail, the next take enters its own folder all the same.
-        if (!startFolder.empty()) {
-            fileEnterFolder(startFolder.c_str());
-        }
+        static_cast<void>(fileReturnToFolder(startFolder));
         if (static_cast<std::size_t>(i) < held.files.size()) {
             held.files[static_cast<std::size_t>(i)].reset();
         }

@@ -138,4 +138,4 @@ using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSecon
 // was not, why and how far its cut went. Returns 0 when every file gave its pieces, -1
 // otherwise.
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
-               const std::string& startFolder, CutTake cutTake);
+               const HeldFolder& startFolder, CutTake cutTake);

@@ -100,7 +100,10 @@ int run(std::vector<std::string> args) {
     // From here a stop leaves no piece that is not whole; before, nothing is written yet, and
     // it ends the program as usual.
     stopCatch();
-    const int status = dropCutAll(jobs, seconds, held, fileCurrentFolder(), dropCutTake);
+    // Held, not named: the paths given relative to it stay good even where the system cannot
+    // say its path (deeper than it goes).
+    const HeldFolder start = fileHoldFolder(".");
+    const int status = dropCutAll(jobs, seconds, held, start, dropCutTake);
     const Stop stop = stopRequested();
     stopRelease();
     std::fflush(stdout);

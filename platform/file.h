@@ -81,6 +81,19 @@ EnterFolder fileEnterFolder(const char* folder);
 // The current directory, at any length; empty when the system cannot say.
 std::string fileCurrentFolder();
 
+// A folder held to come back to, whatever its path's length and whether or not the system can
+// say its path: paths given relative to it stay good after other folders became current.
+struct FolderHolder {
+    void operator()(void* folder) const noexcept;
+};
+using HeldFolder = std::unique_ptr<void, FolderHolder>;
+
+// Holds the folder `path` ("." for the current one); null where it cannot be held.
+HeldFolder fileHoldFolder(const char* path);
+
+// Makes `folder` the current directory again. Returns 0 or -1.
+[[nodiscard]] int fileReturnToFolder(const HeldFolder& folder);
+
 // Whether `path` leads to a folder.
 bool fileIsFolder(const char* path);
 

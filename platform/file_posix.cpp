@@ -260,6 +260,30 @@ std::string fileCurrentFolder() {
     }
 }
 
+void FolderHolder::operator()(void* folder) const noexcept {
+    close(static_cast<int>(reinterpret_cast<std::intptr_t>(folder) - 1));
+}
+
+HeldFolder fileHoldFolder(const char* path) {
+    // Held without reading it: a folder one may enter but not list is still returned to.
+#ifdef O_PATH
+    const int fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+    if (fd < 0) {
+        return HeldFolder();
+    }
+    return HeldFolder(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1));
+}
+
+int fileReturnToFolder(const HeldFolder& folder) {
+    if (!folder) {
+        return -1;
+    }
+    return fchdir(static_cast<int>(reinterpret_cast<std::intptr_t>(folder.get()) - 1));
+}
+
 // Links stay as they were given: the names shown are the user's.
 std::string fileAbsolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') {

@@ -195,6 +195,29 @@ EnterFolder fileEnterFolder(const char* folder) {
                                                         : EnterFolder::Failed;
 }
 
+// A folder is returned to by its full path, which Windows keeps for the current one anyway.
+void FolderHolder::operator()(void* folder) const noexcept {
+    delete static_cast<std::string*>(folder);
+}
+
+HeldFolder fileHoldFolder(const char* path) {
+    const std::string full = fileAbsolutePath(path);
+    if (full.empty() || !fileIsFolder(full.c_str())) {
+        return HeldFolder();
+    }
+    return HeldFolder(new std::string(full));
+}
+
+int fileReturnToFolder(const HeldFolder& folder) {
+    if (!folder) {
+        return -1;
+    }
+    return fileEnterFolder(static_cast<const std::string*>(folder.get())->c_str()) ==
+                   EnterFolder::Entered
+               ? 0
+               : -1;
+}
+
 std::string fileCurrentFolder() {
     const DWORD size = GetCurrentDirectoryW(0, nullptr);
     if (size == 0) {

@@ -379,6 +379,33 @@ std::function<void()> answering(const std::string& length, const std::function<v
     };
 }
 
+// Where the system cannot say the start folder's path, the takes keep the paths they were
+// given, relative to it, and the run returns to it before each: every take is still cut.
+TEST(LinuxDrop, CutsEveryTakeWhereTheStartFolderCannotBeNamed) {
+    TempDir dir;
+    for (const char* folder : {"start", "a", "b"}) {
+        fs::create_directory(dir / folder);
+    }
+    const Bytes data = takeData();
+    writeFile(dir / "a/one.wav", simpleWav(kStereo16, data));
+    writeFile(dir / "b/two.wav", simpleWav(kStereo16, data));
+    writeFile(dir / "b/three.wav", simpleWav(kStereo16, data));
+
+    const ToolRun r =
+        runProgram(dir / "start", dropCommand({"../a/one.wav", "../b", "../a/one.wav"}), false,
+                   answering("10", interposed({{"WAVSLICE_GETCWD", "fails"}})));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(expected::msgDropListedFile("../a/one.wav")), Bytes::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(3, {}).size())),
+              dropSummary(3, {}));
+    for (const char* folder : {"a/one", "b/three", "b/two"}) {
+        SCOPED_TRACE(folder);
+        expectFiles(dir / folder, piecesAtTen(fs::path(folder).filename().string(), data));
+    }
+    EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
+    EXPECT_EQ(listDir(dir / "a"), (std::vector<std::string>{"one", "one.wav"}));
+}
+
 // Two runs on one take at once, each made to wait after making its folder: neither takes
 // the other's fresh folder, and each folder holds a whole cut.
 TEST(LinuxDropFolders, TwoRunsAtOnceEachGetAFolderOfTheirOwn) {

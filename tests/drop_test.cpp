@@ -175,7 +175,9 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     Captured c;
     inDirectory(start.path(), [&] {
         DropHeld none;
-        c = captureOutput([&] { return dropCutAll(jobs, 10, none, start.path(), cutUnlessBad); });
+        c = captureOutput([&] {
+            return dropCutAll(jobs, 10, none, fileHoldFolder(start.path().c_str()), cutUnlessBad);
+        });
         EXPECT_EQ(currentDirectory(), start.path());
     });
 
@@ -192,8 +194,10 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
 
     inDirectory(start.path(), [&] {
         DropHeld none;
-        const Captured all = captureOutput(
-            [&] { return dropCutAll({jobs[0]}, 10, none, start.path(), cutUnlessBad); });
+        const Captured all = captureOutput([&] {
+            return dropCutAll({jobs[0]}, 10, none, fileHoldFolder(start.path().c_str()),
+                              cutUnlessBad);
+        });
         EXPECT_EQ(all.result, 0);
     });
 }
@@ -253,8 +257,9 @@ TEST(DropCutAll, LetsGoOfEachTakeAndItsFolderOnceCut) {
     heldAtEachCut().clear();
 
     inDirectory(dir.path(), [&] {
-        const Captured c =
-            captureOutput([&] { return dropCutAll(jobs, 10, held, dir.path(), cutNoting); });
+        const Captured c = captureOutput([&] {
+            return dropCutAll(jobs, 10, held, fileHoldFolder(dir.path().c_str()), cutNoting);
+        });
         EXPECT_EQ(c.result, 0);
         const std::vector<fs::path> after = heldPaths();
         EXPECT_FALSE(anyIn(after, a)) << "a take's folder is held after the run";
@@ -951,8 +956,9 @@ TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
     const Bytes head = "RIFF" + le32s(0) + "WAVE" + chunk("fmt ", fmtPayload(stereo16)) +
                        chunkHeader("data", 4294967260u);
     TempDir dir;
-    if (!writeSparse(dir / "take.wav",
-                     {{0, head}, {head.size(), samples(200)}, {head.size() + 4294967259u, "x"}})) {
+    if (!writeSparse(dir / "take.wav", {{0, head},
+                                        {head.size(), samples(200)},
+                                        {std::uint64_t{head.size()} + 4294967259u, "x"}})) {
         GTEST_SKIP() << "this file system does not make sparse files";
     }
     fs::create_directory(dir / "tool");

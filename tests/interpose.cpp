@@ -53,7 +53,10 @@
 //       just before a renameat2() or link() to a path whose last component is <name>, creates
 //       a file there holding "taken", as another program would at that moment;
 //   WAVSLICE_NOREPLACE=unsupported
-//       renameat2() with RENAME_NOREPLACE fails with EINVAL, as on a file system without it.
+//       renameat2() with RENAME_NOREPLACE fails with EINVAL, as on a file system without it;
+//   WAVSLICE_GETCWD=fails
+//       getcwd() fails with EACCES, as where a folder above the current one may not be read,
+//       or an emulator cannot say a path longer than PATH_MAX.
 // Anything else passes straight through.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -313,6 +316,14 @@ extern "C" int statx(int dirFd, const char* path, int flags, unsigned mask, stru
         st->stx_mtime.tv_sec -= 1;
     }
     return result;
+}
+
+extern "C" char* getcwd(char* buffer, std::size_t size) {
+    if (envIs("WAVSLICE_GETCWD", "fails")) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return next<char* (*)(char*, std::size_t)>("getcwd")(buffer, size);
 }
 
 extern "C" int mkdir(const char* path, mode_t mode) {
