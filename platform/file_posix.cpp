@@ -274,6 +274,7 @@ HeldFolder fileHoldFolder(const char* path) {
     if (fd < 0) {
         return HeldFolder();
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return HeldFolder(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1));
 }
 
@@ -301,14 +302,28 @@ bool fileIsFolder(const char* path) {
     return statAnyLength(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
-    int fd = openat(AT_FDCWD, folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::string name;
-    const int parent = fd < 0 && errno == ENAMETOOLONG ? deepParent(folder, &name) : -1;
-    if (parent >= 0) {
-        fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        close(parent);
+namespace {
+
+// Opens the folder `path` to read what it holds, at any length; -1 where it cannot be.
+int openFolder(const char* path) {
+    const int fd = openat(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENAMETOOLONG) {
+        return fd;
     }
+    std::string name;
+    const int parent = deepParent(path, &name);
+    if (parent < 0) {
+        return -1;
+    }
+    const int deep = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(parent);
+    return deep;
+}
+
+}  // namespace
+
+int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
+    const int fd = openFolder(folder);
     DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
     if (dir == nullptr) {
         if (fd >= 0) {

@@ -51,9 +51,10 @@ echo "== clang-tidy =="
 # The fuzz targets are configured too, so that their sources have compile commands.
 CXX=clang++ cmake -S . -B build-analyse -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
     -DWAVSLICE_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-# The Windows file calls and the Wine tests' Windows helper are Windows' alone: this Linux build
-# has no compile commands for them, and the Windows section below reads them.
-find "${sources[@]}" -name '*.cpp' ! -path platform/file_windows.cpp \
+# The Windows halves of the platform files and the Wine tests' Windows helper are Windows'
+# alone: this Linux build has no compile commands for them, and the Windows section below
+# reads them.
+find "${sources[@]}" -name '*.cpp' ! -name '*_windows.cpp' \
     ! -path tests/windows_helper.cpp -print0 | tidy build-analyse
 
 echo "== cppcheck =="
@@ -89,7 +90,8 @@ cmake -S . -B build-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=O
     "$(werror_option)" >/dev/null
 cmake --build build-valgrind -j"$jobs" --target wavslice wavslice_e2e_tests
 # Valgrind cannot start where the tool can: with only five descriptors (it keeps some of its
-# own), or with standard error closed (where its reports go). Those runs are left to ASan.
+# own), or with standard error closed (where its reports go); nor may a child lower its
+# open-file limit to 1024, below valgrind's own descriptors. Those runs are left to ASan.
 valgrind --trace-children=yes --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite -q build-valgrind/tests/wavslice_e2e_tests \
-    --gtest_filter=-ToolInput.InputThatCannotBeReopenedFailsThePiece:*ToolClosedStream*/StandardError:*ToolClosedStream*/OutputAndError:*ToolClosedStream*/InputAndError:*ToolClosedStream*/AllThree
+    --gtest_filter=-ToolInput.InputThatCannotBeReopenedFailsThePiece:LinuxDropFolders.MoreTakesThanTheOpenFileLimit:*ToolClosedStream*/StandardError:*ToolClosedStream*/OutputAndError:*ToolClosedStream*/InputAndError:*ToolClosedStream*/AllThree

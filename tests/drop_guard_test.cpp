@@ -48,7 +48,7 @@ WAVSLICE_PRINT_BY_NAME(SizeCase)
 std::vector<SizeCase> sizeCases() {
     const Bytes exact = samples(kTakeWholeSeconds);
     const Bytes shortByOne = samples(kTakeWholeSeconds - 1, 2);
-    const Bytes floats = samples(std::size_t{64} * 25 + 8 * 3, 3);
+    const Bytes floats = samples(std::size_t{64} * 25 + std::size_t{8} * 3, 3);
     return {
         // The ds64 size stands for the 32-bit placeholder, in the report too; a chunk follows
         // the data.

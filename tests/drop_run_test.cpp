@@ -253,8 +253,15 @@ TEST(LinuxDropStop, ATerminalClosedMidPieceIsAStopWithoutAScreen) {
     });
 
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(listDir(dir / "take"), std::vector<std::string>{"take000.wav"});
-    EXPECT_EQ(readFile(dir / "take/take000.wav"), pieces.at("take000.wav"));
+    // The kernel's hang-up arrives when it will (a piece later under valgrind): whatever was
+    // finished by then is whole under its own name, and nothing unfinished is left.
+    const std::vector<std::string> left = listDir(dir / "take");
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.front(), "take000.wav");
+    for (const std::string& name : left) {
+        ASSERT_EQ(pieces.count(name), 1u) << name;
+        EXPECT_EQ(readFile(dir / ("take/" + name)), pieces.at(name)) << name;
+    }
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"later.wav", "take", "take.wav"}));
 }
 

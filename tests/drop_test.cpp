@@ -983,10 +983,10 @@ TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
     EXPECT_EQ(outcome.fault, CutFault::CopyFailed);
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"drop", "take.wav", "tool"}));
     EXPECT_EQ(info.fault, CutFault::CopyFailed);
-    const Bytes piece = readFile(dir / "drop/take000.wav");
-    EXPECT_EQ(piece.substr(0, 8), "RIFF" + le32s(0xFFFFFFFFu));
-    EXPECT_EQ(piece.substr(kWavHeaderSize), samples(100));
-    EXPECT_EQ(piece, readFile(dir / "tool/take000.wav"));
+    const Bytes first = readFile(dir / "drop/take000.wav");
+    EXPECT_EQ(first.substr(0, 8), "RIFF" + le32s(0xFFFFFFFFu));
+    EXPECT_EQ(first.substr(kWavHeaderSize), samples(100));
+    EXPECT_EQ(first, readFile(dir / "tool/take000.wav"));
 }
 
 }  // namespace

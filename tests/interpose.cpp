@@ -150,8 +150,8 @@ void act() {
         const auto [from, to] = fromTo(over);
         overwrite(from, to);
     }
-    if (const char* link = std::getenv("WAVSLICE_SYMLINK")) {
-        const auto [target, name] = fromTo(link);
+    if (const char* linkSetting = std::getenv("WAVSLICE_SYMLINK")) {
+        const auto [target, name] = fromTo(linkSetting);
         if (symlink(target.c_str(), name.c_str()) != 0) {
             fail("interpose: symlink");
         }
@@ -167,8 +167,8 @@ void atOpen(const char* path) {
 // The last component of the file that `fd` is open on, or "".
 std::string nameOf(int fd) {
     char target[4096];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);
     if (n <= 0) {
         return "";
     }
@@ -360,7 +360,7 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
                                                 : SIGKILL;
             const char* master = std::getenv("WAVSLICE_HANG_UP");
             if (master != nullptr && signal == SIGHUP) {
-                close(std::atoi(master));
+                close(static_cast<int>(std::strtol(master, nullptr, 10)));
             } else {
                 kill(getpid(), signal);
             }

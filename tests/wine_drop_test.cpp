@@ -469,7 +469,9 @@ TEST(WindowsDrop, DeviceNamesAndNamesTooLongHaveTheirOwnReasons) {
     std::vector<NotCut> notCut;
     for (const std::string& name : names) {
         if (name != "good.wav") {
-            notCut.push_back({rec + "\\" + name, name == tooLong ? longName : device, ""});
+            std::string path = rec;
+            path.append("\\").append(name);
+            notCut.push_back({path, name == tooLong ? longName : device, ""});
         }
     }
     const Bytes summary = dropSummary(static_cast<int>(names.size()), notCut);
