@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -362,6 +363,11 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
             case ChunkKind::Other:
                 msgOtherChunkLength(chunk.id.data(), size);
                 break;
+        }
+        // A size from the ds64 table may reach past any file: the walk ends there, as it does
+        // past the end of this one.
+        if (size > static_cast<std::uint64_t>(INT64_MAX - payload)) {
+            break;
         }
         const Walk walk = toNextChunk(in, payload + static_cast<std::int64_t>(size), size);
         if (walk == Walk::Failed) {
