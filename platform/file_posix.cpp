@@ -44,14 +44,16 @@ FileId statId(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+// A folder opened only to be walked through or returned to: it need not be readable.
+#ifdef O_PATH
+constexpr int kFolderOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
 // Past PATH_MAX a path is taken a folder at a time: the folder that holds the last component
 // of `path`, opened, and that component in `*name`; -1 where a folder on the way cannot be.
 int deepParent(const char* path, std::string* name) {
-#ifdef O_PATH
-    constexpr int kWalk = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-    constexpr int kWalk = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
     std::string parent = path;
     while (parent.size() > 1 && parent.back() == '/') {
         parent.pop_back();
@@ -59,19 +61,35 @@ int deepParent(const char* path, std::string* name) {
     const std::size_t slash = parent.rfind('/');
     *name = parent.substr(slash == std::string::npos ? 0 : slash + 1);
     parent.resize(slash == std::string::npos ? 0 : slash);
-    int dir = open(path[0] == '/' ? "/" : ".", kWalk);
+    int dir = open(path[0] == '/' ? "/" : ".", kFolderOnly);
     for (std::size_t from = 0; dir >= 0 && from < parent.size();) {
         std::size_t end = parent.find('/', from);
         end = end == std::string::npos ? parent.size() : end;
         const std::string part = parent.substr(from, end - from);
         if (!part.empty()) {
-            const int next = openat(dir, part.c_str(), kWalk);
+            const int next = openat(dir, part.c_str(), kFolderOnly);
             close(dir);
             dir = next;
         }
         from = end + 1;
     }
     return dir;
+}
+
+// open() that takes a path past PATH_MAX too.
+int openAnyLength(const char* path, int flags) {
+    const int fd = open(path, flags);
+    if (fd >= 0 || errno != ENAMETOOLONG) {
+        return fd;
+    }
+    std::string name;
+    const int dir = deepParent(path, &name);
+    if (dir < 0) {
+        return -1;
+    }
+    const int deep = openat(dir, name.c_str(), flags);
+    close(dir);
+    return deep;
 }
 
 // stat() that takes a path past PATH_MAX too.
@@ -193,14 +211,9 @@ void FileHolder::operator()(void* handle) const noexcept {
 
 HeldFile fileHold(const char* path, FileId* id) {
     struct stat st {};
-    int fd = openNonBlocking(path, O_RDONLY, &st);
-    std::string name;
-    const int dir = fd < 0 && errno == ENAMETOOLONG ? deepParent(path, &name) : -1;
-    if (dir >= 0) {
-        fd = openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        fd = fd < 0 ? -1 : usableOnce(fd, &st);
-        close(dir);
-    }
+    // As openNonBlocking opens, at any length.
+    int fd = openAnyLength(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = fd < 0 ? -1 : usableOnce(fd, &st);
     if (fd < 0) {
         return HeldFile();
     }
@@ -220,26 +233,13 @@ EnterFolder fileEnterFolder(const char* folder) {
     if (errno != ENAMETOOLONG) {
         return EnterFolder::Failed;
     }
-    // Past PATH_MAX the kernel takes the path a folder at a time. The run stays where it was
-    // unless the whole path is entered.
-    const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (start < 0) {
-        return EnterFolder::Failed;
+    // Past PATH_MAX the folder is reached a folder at a time, and entered in one step: the run
+    // stays where it was unless it gets there.
+    const int fd = openAnyLength(folder, kFolderOnly);
+    const bool entered = fd >= 0 && fchdir(fd) == 0;
+    if (fd >= 0) {
+        close(fd);
     }
-    const std::string path = folder;
-    bool entered = path[0] != '/' || chdir("/") == 0;
-    for (std::size_t from = 0; entered && from < path.size();) {
-        std::size_t end = path.find('/', from);
-        end = end == std::string::npos ? path.size() : end;
-        const std::string part = path.substr(from, end - from);
-        entered = part.empty() || chdir(part.c_str()) == 0;
-        from = end + 1;
-    }
-    if (!entered && fchdir(start) != 0) {
-        close(start);
-        return EnterFolder::Failed;
-    }
-    close(start);
     return entered ? EnterFolder::Entered : EnterFolder::Failed;
 }
 
@@ -266,11 +266,7 @@ void FolderHolder::operator()(void* folder) const noexcept {
 
 HeldFolder fileHoldFolder(const char* path) {
     // Held without reading it: a folder one may enter but not list is still returned to.
-#ifdef O_PATH
-    const int fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-#else
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#endif
+    const int fd = openAnyLength(path, kFolderOnly);
     if (fd < 0) {
         return HeldFolder();
     }
@@ -302,28 +298,8 @@ bool fileIsFolder(const char* path) {
     return statAnyLength(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-namespace {
-
-// Opens the folder `path` to read what it holds, at any length; -1 where it cannot be.
-int openFolder(const char* path) {
-    const int fd = openat(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENAMETOOLONG) {
-        return fd;
-    }
-    std::string name;
-    const int parent = deepParent(path, &name);
-    if (parent < 0) {
-        return -1;
-    }
-    const int deep = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(parent);
-    return deep;
-}
-
-}  // namespace
-
 int fileFolderEntries(const char* folder, std::vector<FolderEntry>* entries) {
-    const int fd = openFolder(folder);
+    const int fd = openAnyLength(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
     if (dir == nullptr) {
         if (fd >= 0) {

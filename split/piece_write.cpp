@@ -83,7 +83,7 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
         // Its own name taken meanwhile: that file stays as it is.
         info.fault = CutFault::PieceOpen;
         msgCannotOpen(pieceName);
-        fileRemove(written.c_str());
+        removeUnfinished(out, written, info);
         return -1;
     }
     // A stop is said by the drop program, which alone catches one.
