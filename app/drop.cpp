@@ -1,8 +1,11 @@
 #include "app/drop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
+#include "app/drop_console.h"
+#include "platform/console.h"
 #include "platform/path.h"
 #include "platform/stop.h"
 #include "platform/utf16.h"
@@ -133,6 +136,34 @@ std::string folderShown(const std::string& folder) {
     return folder;
 }
 
+// The kind of a compressed format by its tag, where it is one recorders and players know;
+// null otherwise.
+const char* compressionName(unsigned tag) {
+    switch (tag) {
+        case 0x0002:
+            return "ADPCM";
+        case 0x0006:
+            return "A-law";
+        case 0x0007:
+            return "μ-law";
+        case 0x0011:
+            return "IMA ADPCM";
+        case 0x0031:
+            return "GSM 6.10";
+        case 0x0050:
+            return "MPEG";
+        case 0x0055:
+            return "MP3";
+        case 0x00FF:
+        case 0x1610:
+            return "AAC";
+        case 0xF1AC:
+            return "FLAC";
+        default:
+            return nullptr;
+    }
+}
+
 DropOutcome refused(const WavInfo& info) {
     DropOutcome outcome;
     outcome.why = DropWhy::Refused;
@@ -147,24 +178,7 @@ DropOutcome failed(DropWhy why, const std::string& name = std::string()) {
     DropOutcome outcome;
     outcome.why = why;
     outcome.name = name;
-    dropExplain(outcome);
     return outcome;
-}
-
-// Whether the header read left `fault` unsaid: the formats it refuses for the drop program,
-// and a header cut short.
-bool explainedOnlyHere(CutFault fault) {
-    switch (fault) {
-        case CutFault::Damaged:
-        case CutFault::NotStereo:
-        case CutFault::NotPcm:
-        case CutFault::NotBits8or16:
-        case CutFault::ByteRate:
-        case CutFault::Inconsistent:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Whether `wavslice` itself cuts the take read into `info`: stereo 8- or 16-bit PCM (tag 1,
@@ -195,7 +209,8 @@ std::int32_t longestFitting(const WavInfo& info, std::uint64_t totalSeconds,
 // two runs ever share one. `isTheTake` says that a file named `base` is the take itself (a
 // name without extension), which only makes it pass on. Sets `*name`; DropWhy::Cut once the
 // run is in it.
-DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* name) {
+DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* name,
+                         bool* earlier) {
     // Far more cuts of one take than anyone makes; past them something else is wrong.
     constexpr int kMostCopies = 9999;
     for (int n = 1; n <= kMostCopies; ++n) {
@@ -220,6 +235,8 @@ DropWhy makePiecesFolder(const std::string& base, bool isTheTake, std::string* n
                 }
                 break;
             case MakeFolder::Exists:
+                // A folder of the take's own name is most likely an earlier cut's.
+                *earlier = *earlier || n == 1;
                 break;
             case MakeFolder::TakenByFile:
                 // The take's own name taken by a file is the user's to sort out; a copy's
@@ -349,6 +366,113 @@ bool dropNameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+namespace {
+
+// The number of the piece of `take` that `name` reads as (the take's name, "_" or nothing,
+// three digits or more, any extension), with the name its first piece then has; -1 where
+// it reads as none.
+std::int64_t pieceNumber(const std::string& name, const std::string& take, std::string* first) {
+    const std::size_t nameDot = name.rfind('.');
+    const std::string stem = name.substr(0, nameDot);
+    const std::string takeStem = take.substr(0, take.rfind('.'));
+    if (stem.size() <= takeStem.size() || stem.compare(0, takeStem.size(), takeStem) != 0) {
+        return -1;
+    }
+    std::size_t at = takeStem.size();
+    if (stem[at] == '_') {
+        ++at;
+    }
+    constexpr std::size_t kLeastDigits = 3;
+    constexpr std::size_t kMostDigits = 9;
+    const std::size_t digits = stem.size() - at;
+    if (digits < kLeastDigits || digits > kMostDigits ||
+        !std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(at), stem.end(),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    *first =
+        stem.substr(0, at) + "000" + (nameDot == std::string::npos ? "" : name.substr(nameDot));
+    return std::stoll(stem.substr(at));
+}
+
+// The take at `path` read without a word, open in `*file`; false where it is no take.
+bool quietRead(const std::string& path, WavInfo* info, File* file) {
+    info->report = false;
+    return wavTakeRead(path.c_str(), *info, *file) == 0 && info->dataLength > 0;
+}
+
+// Whether `n` bytes at `atA` in `a` are those at `atB` in `b`.
+bool sameBytes(std::FILE* a, std::int64_t atA, std::FILE* b, std::int64_t atB, std::size_t n) {
+    std::vector<unsigned char> x(n);
+    std::vector<unsigned char> y(n);
+    return seek64(a, atA) == 0 && seek64(b, atB) == 0 && std::fread(x.data(), 1, n, a) == n &&
+           std::fread(y.data(), 1, n, b) == n && x == y;
+}
+
+// Whether `name` in `folder` is piece number `index` of the take `take` there, as a cut left
+// it: a take of its format, shorter than the take, whose data begins with the take's bytes
+// where that piece begins, the length of the first piece `first` times its number. Names
+// alone would take a recorder's "t1000" for a piece of its "t1"; a file the length of the
+// whole take is a copy of it at most, and cutting it again harms nothing.
+bool holdsPiece(const std::string& folder, const std::string& name, const std::string& take,
+                std::int64_t index, const std::string& first) {
+    WavInfo whole;
+    WavInfo piece;
+    WavInfo start;
+    File wholeFile;
+    File pieceFile;
+    File startFile;
+    if (!quietRead(folder + take, &whole, &wholeFile) ||
+        !quietRead(folder + name, &piece, &pieceFile) ||
+        (index > 0 && !quietRead(folder + first, &start, &startFile))) {
+        return false;
+    }
+    if (piece.channels != whole.channels || piece.sampleRate != whole.sampleRate ||
+        piece.bitsPerSample != whole.bitsPerSample || piece.formatTag != whole.formatTag) {
+        return false;
+    }
+    const std::uint64_t offset =
+        index > 0 ? start.dataLength * static_cast<std::uint64_t>(index) : 0;
+    if (offset / (index > 0 ? static_cast<std::uint64_t>(index) : 1) != start.dataLength ||
+        offset > whole.dataLength || piece.dataLength > whole.dataLength - offset ||
+        piece.dataLength == whole.dataLength) {
+        return false;
+    }
+    // A few KiB tell a piece from another recording.
+    constexpr std::uint64_t kCompared = 4096;
+    return sameBytes(pieceFile.get(), piece.dataOffset, wholeFile.get(),
+                     whole.dataOffset + static_cast<std::int64_t>(offset),
+                     static_cast<std::size_t>(std::min(kCompared, piece.dataLength)));
+}
+
+// `names` in `folder` without those that are pieces of another of them, which go to `*pieces`
+// with the take's name.
+std::vector<std::string> withoutPieces(const std::string& folder,
+                                       const std::vector<std::string>& names,
+                                       std::vector<std::pair<std::string, std::string>>* pieces) {
+    std::vector<std::string> takes;
+    for (const std::string& name : names) {
+        const auto take = std::find_if(names.begin(), names.end(), [&](const std::string& t) {
+            std::string first;
+            const std::int64_t index = pieceNumber(name, t, &first);
+            return index >= 0 && holdsPiece(folder, name, t, index, first);
+        });
+        if (take != names.end()) {
+            pieces->emplace_back(name, *take);
+        } else {
+            takes.push_back(name);
+        }
+    }
+    return takes;
+}
+
+}  // namespace
+
+bool dropIsPieceOf(const std::string& name, const std::string& take) {
+    std::string first;
+    return pieceNumber(name, take, &first) >= 0;
+}
+
 std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
     std::vector<DropItem> items;
     for (const std::string& path : paths) {
@@ -368,6 +492,7 @@ std::vector<DropItem> dropGather(const std::vector<std::string>& paths) {
             if (!endsWithSeparator(folder)) {
                 folder += kPathSeparator;
             }
+            names = withoutPieces(folder, names, &item.pieces);
             for (const std::string& name : names) {
                 item.files.push_back(folder + name);
             }
@@ -382,6 +507,9 @@ void dropList(const std::vector<DropItem>& items) {
     for (const DropItem& item : items) {
         if (item.folder) {
             msgDropListedFolder(item.path.c_str(), static_cast<int>(item.files.size()));
+            for (const auto& [piece, take] : item.pieces) {
+                msgDropListedPiece(piece.c_str(), take.c_str());
+            }
         } else {
             msgDropListedFile(item.path.c_str());
         }
@@ -451,7 +579,7 @@ std::string dropFolderName(const std::string& base, int n) {
 }
 
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
-                        const std::vector<FileId>& spared) {
+                        const std::vector<FileId>& spared, const CutFace* face, bool details) {
     const std::string folder = pathFolderHere(path.c_str());
     const std::string name = path.substr(folder.size());
     // Opened, such a name would be the device (a console waits for keys).
@@ -465,8 +593,10 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
             case EnterFolder::TooLong:
                 return failed(DropWhy::PathTooLong);
             case EnterFolder::Failed: {
-                // The file cannot be reached either; said as the tool says it.
-                msgInputOpenFailed(path.c_str());
+                // The file cannot be reached either.
+                if (details) {
+                    msgInputOpenFailed(path.c_str());
+                }
                 DropOutcome outcome;
                 outcome.why = DropWhy::Refused;
                 outcome.fault = CutFault::InputOpen;
@@ -478,16 +608,15 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     // Read from the take's own folder, the report names the take as its block does.
     WavInfo info;
     info.spared = spared;
-    info.progressLineEnds = true;
+    info.report = details;
+    info.face = face;
     info.unfinishedNames = true;
     File input;
     if (wavTakeRead(name.c_str(), info, input) != 0) {
-        DropOutcome outcome = refused(info);
-        if (explainedOnlyHere(info.fault)) {
-            msgLineEnd();
-            dropExplain(outcome);
-        }
-        return outcome;
+        return refused(info);
+    }
+    if (face != nullptr && face->takeRead != nullptr) {
+        face->takeRead(face->context, info);
     }
     // A take without a whole second gives no piece, and so gets no folder.
     const std::uint64_t totalSeconds = info.dataLength / info.bytesPerSecond;
@@ -499,40 +628,46 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
         DropOutcome outcome;
         outcome.why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
         outcome.longestSeconds = longest;
-        dropExplain(outcome);
         return outcome;
     }
 
-    // The folder and the pieces are named from the whole name, split as this system splits.
+    // The folder and the pieces are named from the whole name, split as this system splits;
+    // the pieces' numbers stand apart from a name that ends in digits, as recorders' do.
     const std::string base = pathBaseNameHere(name.c_str());
     const std::string folderBase = base.empty() ? name : base;
+    const std::string pieceBase = base + kPieceSeparator;
     // The last piece has the longest name, and it is written under a longer one still.
     const auto lastPiece =
         static_cast<std::int32_t>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds));
-    if (!fileNameFits(wavPieceName(base, lastPiece) + kUnfinishedSuffix)) {
+    if (!fileNameFits(wavPieceName(pieceBase, lastPiece) + kUnfinishedSuffix)) {
         return failed(DropWhy::NameTooLong);
     }
     std::string pieces;
-    const DropWhy made = makePiecesFolder(folderBase, folderBase == name, &pieces);
+    bool earlier = false;
+    const DropWhy made = makePiecesFolder(folderBase, folderBase == name, &pieces, &earlier);
     if (made != DropWhy::Cut) {
         return failed(made, made == DropWhy::FolderTaken ? pieces : std::string());
     }
-    msgDropPiecesFolder(pieces.c_str());
-
-    // Seen from the pieces' folder, the take is one level up: its lines stay as short as its
-    // name, wherever its folder is. That ".." is the take's folder: the pieces' folder was
-    // entered only as the one made there.
-    const std::string fromPieces = std::string("..") + kPathSeparator + name;
-    if (wavSplitNamed(fromPieces.c_str(), base, info, pieceSeconds) == 0) {
-        return DropOutcome();
+    if (face != nullptr && face->folderMade != nullptr) {
+        const std::string first = dropFolderName(folderBase, 1);
+        face->folderMade(face->context, pieces.c_str(), earlier ? first.c_str() : nullptr);
     }
-    DropOutcome outcome = refused(info);
+
+    // Seen from the pieces' folder, the take is one level up. That ".." is the take's folder:
+    // the pieces' folder was entered only as the one made there.
+    const std::string fromPieces = std::string("..") + kPathSeparator + name;
+    const int status = wavSplitNamed(fromPieces.c_str(), pieceBase, info, pieceSeconds);
+    DropOutcome outcome = status == 0 ? DropOutcome() : refused(info);
+    outcome.piecesFolder = folder + pieces;
+    if (status == 0) {
+        outcome.finished = lastPiece + 1;
+        return outcome;
+    }
     // The pieces before the one in hand are whole; that one is gone with its unfinished name.
     outcome.unfinished = true;
     outcome.finished = info.startSecond / pieceSeconds;
-    outcome.piecesFolder = folder + pieces;
     if (info.fault == CutFault::PieceOpen) {
-        outcome.name = wavPieceName(base, outcome.finished);
+        outcome.name = wavPieceName(pieceBase, outcome.finished);
     }
     // A folder that got no piece is not left behind.
     if (fileEnterFolder("..") == EnterFolder::Entered) {
@@ -580,6 +715,8 @@ void dropExplain(const DropOutcome& o) {
             return msgDropWhyInputTakesOutput();
         case CutFault::ReadFailed:
             return msgDropWhyReadFailed();
+        case CutFault::EmptyFile:
+            return msgDropWhyEmptyFile();
         case CutFault::NotWav:
             return msgDropWhyNotWav();
         case CutFault::Damaged:
@@ -591,12 +728,22 @@ void dropExplain(const DropOutcome& o) {
         case CutFault::NotStereo:
         case CutFault::Inconsistent:
             return msgDropWhyInconsistent();
+        // What a recorder or an editor can write instead comes first; the readme gives a
+        // command line as the second way.
         case CutFault::NotPcm:
-            return o.formatTag == kExtensible ? msgDropWhyExtensible()
-                                              : msgDropWhyCompressed(o.formatTag);
+            if (o.formatTag == kExtensible) {
+                msgDropWhyExtensible();
+            } else {
+                msgDropWhyCompressed(compressionName(o.formatTag));
+            }
+            return msgDropExportPcm();
         case CutFault::NotBits8or16:
-            return o.formatTag == kFloat ? msgDropWhyFloat(o.bitsPerSample)
-                                         : msgDropWhyBits(o.bitsPerSample);
+            if (o.formatTag == kFloat) {
+                msgDropWhyFloat(o.bitsPerSample);
+            } else {
+                msgDropWhyBits(o.bitsPerSample);
+            }
+            return msgDropExportPcm();
         case CutFault::ByteRate:
             return msgDropWhyByteRate();
         case CutFault::PieceOpen:
@@ -604,8 +751,10 @@ void dropExplain(const DropOutcome& o) {
         // The answer is never shorter than a second; a piece length refused would be a copy
         // that never started.
         case CutFault::PieceLength:
+        case CutFault::HeaderFailed:
         case CutFault::CopyFailed:
             return msgDropWhyCopyFailed();
+        case CutFault::InputGone:
         case CutFault::InputChanged:
             return msgDropWhyInputChanged();
         // Said once, by the stop's own lines.
@@ -631,25 +780,47 @@ void explainHowFar(const DropOutcome& outcome) {
 
 }  // namespace
 
+namespace {
+
+// The size of the file at `path`, 0 where it cannot be told: only the time left counts it.
+std::uint64_t sizeOf(const std::string& path) {
+    FileId id;
+    FileVersion version;
+    const File file = fileOpenRead(path.c_str(), &id, &version);
+    return file && version.size > 0 ? static_cast<std::uint64_t>(version.size) : 0;
+}
+
+}  // namespace
+
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
-               const HeldFolder& startFolder, CutTake cutTake) {
+               const HeldFolder& startFolder, CutTake cutTake, bool details) {
     const int count = static_cast<int>(jobs.size());
     std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
+    std::vector<DropOutcome> cuts;
     std::pair<const DropJob*, DropOutcome> stopped{nullptr, DropOutcome()};
-    int cut = 0;
+    DropConsole console;
+    console.progress = consoleIs(stdout);
+    std::vector<std::uint64_t> sizes;
+    for (const DropJob& job : jobs) {
+        sizes.push_back(job.emptyFolder || !console.progress ? 0 : sizeOf(job.path));
+        console.runBytes += sizes.back();
+    }
+    console.started = std::chrono::steady_clock::now();
+    const CutFace face = dropConsoleFace(&console);
     // A stop starts no further take.
     for (int i = 0; i < count && stopRequested() == Stop::None; ++i) {
         const DropJob& job = jobs[static_cast<std::size_t>(i)];
         DropOutcome outcome;
         if (job.emptyFolder) {
             msgDropFolderStart(i + 1, count, job.path.c_str());
-            outcome = failed(DropWhy::NoWavFiles);
+            outcome.why = DropWhy::NoWavFiles;
         } else {
             const std::string folder = pathFolderHere(job.path.c_str());
-            msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str(),
-                             folderShown(folder).c_str());
-            outcome = cutTake(job.path, pieceSeconds, held.ids);
+            msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str());
+            outcome = cutTake(job.path, pieceSeconds, held.ids, &face, details);
         }
+        dropConsoleClear(&console);
+        console.runDone += sizes[static_cast<std::size_t>(i)];
         // Back where it started, and the take let go, so that no folder of a take stays busy
         // (a card that cannot be ejected, a folder that cannot be renamed) during the other
         // cuts or while the window waits. Its identity stays spared.
@@ -661,9 +832,11 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, Drop
         if (outcome.fault == CutFault::Stopped) {
             stopped = {&job, outcome};
         } else if (outcome.why != DropWhy::Cut) {
+            // Said under the take as it happens, and again in the summary.
+            dropExplain(outcome);
             notCut.emplace_back(&job, outcome);
         } else {
-            ++cut;
+            cuts.push_back(outcome);
         }
     }
     const bool stop = stopRequested() != Stop::None;
@@ -674,7 +847,13 @@ int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, Drop
             explainHowFar(stopped.second);
         }
     }
-    msgDropSummary(count, cut);
+    msgDropSummary(count, static_cast<int>(cuts.size()));
+    if (!cuts.empty()) {
+        msgDropCutHead();
+        for (const DropOutcome& cut : cuts) {
+            msgDropCutFolder(folderShown(cut.piecesFolder).c_str(), cut.finished);
+        }
+    }
     if (notCut.empty()) {
         return stop ? -1 : 0;
     }

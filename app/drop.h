@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
+#include "split/cut_face.h"
 #include "wav/wav_info.h"
 
 // --- The length ----------------------------------------------------------------------------
@@ -34,6 +36,10 @@ struct DropItem {
     std::string path;
     bool folder = false;
     std::vector<std::string> files;  // a folder's WAV files, full paths, in name order
+    // A folder's files that are pieces of another of its takes (named as that take followed
+    // by three digits or more, with or without "_", and holding that take's bytes where their
+    // number says), which are not cut again: their names and their takes'.
+    std::vector<std::pair<std::string, std::string>> pieces;
 };
 
 // Whether `name` ends in ".wav", in any case.
@@ -43,10 +49,16 @@ bool dropIsWavName(const std::string& name);
 // alike ("take2" before "Take10").
 bool dropNameBefore(const std::string& a, const std::string& b);
 
+// Whether a file named `name` is named as one of the pieces of a take named `take` (both
+// with their extensions): the take's name followed by three digits or more, with or
+// without "_".
+bool dropIsPieceOf(const std::string& name, const std::string& take);
+
 // What each of `paths` stands for. A folder that cannot be listed holds no WAV file.
 std::vector<DropItem> dropGather(const std::vector<std::string>& paths);
 
-// Prints the list of what was dropped, each folder with how many WAV files it holds.
+// Prints the list of what was dropped, each folder with how many WAV files it holds and the
+// pieces in it that are passed by.
 void dropList(const std::vector<DropItem>& items);
 
 // One turn of the run: a file to cut, or a dropped folder without a WAV file in it.
@@ -103,39 +115,47 @@ struct DropOutcome {
     std::string name;
     // The longest length whose pieces fit, for PieceTooLarge.
     std::int32_t longestSeconds = 0;
-    // A take whose cut began but did not reach its end (a copy failed, the take changed, a
-    // stop): how many pieces were finished, and their folder by its full path.
+    // How many pieces were finished, and their folder by its full path; a take whose cut
+    // began but did not reach its end (a copy failed, the take changed, a stop) is
+    // `unfinished`.
     bool unfinished = false;
     int finished = 0;
     std::string piecesFolder;
 };
 
+// What stands between a piece's number and its take's name.
+inline constexpr const char* kPieceSeparator = "_";
+
 // The name of the `n`th folder tried for the pieces of a take named `base`: "base", then
 // "base (2)", "base (3)", ..., as Windows names copies.
 std::string dropFolderName(const std::string& base, int n);
 
-// Cuts the take at `path` (absolute) in a new folder beside it, named after it, printing the
-// report and the progress lines; no piece may be one of `spared`. The folder is one this run
+// Cuts the take at `path` (absolute) in a new folder beside it, named after it, telling `face`
+// what happens, and printing the take's report (the tool's) with `details`; otherwise it
+// prints nothing, and the outcome says why a take was not cut. No piece may be one of
+// `spared`. The pieces are named <take>_000.wav, <take>_001.wav, ... The folder is one this run
 // made: no folder there before, empty or not, nor a link, is ever used. What `wavslice NAME
 // SECONDS` cuts, it cuts into the same pieces; any other linear take too (wavTakeRead). Each
 // piece is written under an unfinished name until it is whole (WavInfo::unfinishedNames); a
 // failure or a stop removes the piece in hand, and the folder when it holds no piece. Leaves
 // the current directory where the take's folder is.
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
-                        const std::vector<FileId>& spared);
+                        const std::vector<FileId>& spared, const CutFace* face, bool details);
 
 // Prints why a file was not cut and what to do, under its name in the summary.
 void dropExplain(const DropOutcome& outcome);
 
 // --- The run ---------------------------------------------------------------------------------
 using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSeconds,
-                                const std::vector<FileId>& spared);
+                                const std::vector<FileId>& spared, const CutFace* face,
+                                bool details);
 
 // Cuts each of `jobs` with `cutTake`, no piece being one of `held`, announcing each with its
-// number, its name and its folder, and returning to `startFolder` and letting go of its file
-// after each; a file that fails does not stop the next, a stop (stopRequested) ends the run
-// after saying what the take in hand left. Then prints how many were cut and, for each that
-// was not, why and how far its cut went. Returns 0 when every file gave its pieces, -1
-// otherwise.
+// number and its name, telling the drop console's face of its cut, saying right away why one
+// was not cut, and returning to `startFolder` and letting go of its file after each; a file
+// that fails does not stop the next, a stop (stopRequested) ends the run after saying what
+// the take in hand left. Then prints how many were cut, where each one's pieces are and, for
+// each that was not, why and how far its cut went. Returns 0 when every file gave its
+// pieces, -1 otherwise.
 int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
-               const HeldFolder& startFolder, CutTake cutTake);
+               const HeldFolder& startFolder, CutTake cutTake, bool details = false);

@@ -21,6 +21,8 @@ namespace {
 // What a desktop entry passes first: its terminal closes with the program, as Explorer's
 // window does, and nothing else tells the program so.
 constexpr const char* kWaitOption = "--wait-for-key";
+// For someone asking for help: each take's header as `wavslice` reports it.
+constexpr const char* kDetailsOption = "--details";
 
 // Asks until an answer is taken; false at the end of input.
 bool askSeconds(bool console, std::int32_t* seconds) {
@@ -55,8 +57,11 @@ int run(std::vector<std::string> args) {
         return -1;
     }
     const bool console = consoleIs(stdin);
-    const bool asked = args.size() > 1 && args[1] == kWaitOption;
-    if (asked) {
+    // The options come before the files, in any order.
+    bool asked = false;
+    bool details = false;
+    while (args.size() > 1 && (args[1] == kWaitOption || args[1] == kDetailsOption)) {
+        (args[1] == kWaitOption ? asked : details) = true;
         args.erase(args.begin() + 1);
     }
     // Started from a prompt or a shell, the window stays when the program ends: no key to
@@ -103,7 +108,7 @@ int run(std::vector<std::string> args) {
     // Held, not named: the paths given relative to it stay good even where the system cannot
     // say its path (deeper than it goes).
     const HeldFolder start = fileHoldFolder(".");
-    const int status = dropCutAll(jobs, seconds, held, start, dropCutTake);
+    const int status = dropCutAll(jobs, seconds, held, start, dropCutTake, details);
     const Stop stop = stopRequested();
     stopRelease();
     std::fflush(stdout);

@@ -2,8 +2,8 @@
 
 #include "platform/file.h"
 #include "platform/stop.h"
+#include "split/cut_face.h"
 #include "split/splitter.h"
-#include "text/messages.h"
 
 namespace {
 
@@ -25,6 +25,13 @@ CutFault copyChecked(std::FILE* in, File& out, const WavInfo& info, FileVersion 
     return fileClose(out) != 0 ? CutFault::CopyFailed : CutFault::None;
 }
 
+// Notes the piece's fault and tells it; -1.
+int failed(WavInfo& info, CutFault fault, const char* name) {
+    info.fault = fault;
+    cutTellFault(info.face, fault, name);
+    return -1;
+}
+
 // A piece that failed under its unfinished name goes: only whole pieces stay.
 void removeUnfinished(File& out, const std::string& name, const WavInfo& info) {
     if (info.unfinishedNames) {
@@ -38,8 +45,7 @@ void removeUnfinished(File& out, const std::string& name, const WavInfo& info) {
 int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     // A stop noted since the last piece starts no other.
     if (stopRequested() != Stop::None) {
-        info.fault = CutFault::Stopped;
-        return -1;
+        return failed(info, CutFault::Stopped, nullptr);
     }
     // A piece name that leads to the input itself (a link, or the input renamed since the
     // header was read), or to a file spared with it, must not truncate it. An unfinished name
@@ -49,15 +55,11 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     File out = info.unfinishedNames ? fileCreateNew(written.c_str())
                                     : fileOpenWriteSparing(pieceName, info.inputId, info.spared);
     if (!out) {
-        info.fault = CutFault::PieceOpen;
-        msgCannotOpen(written.c_str());
-        return -1;
+        return failed(info, CutFault::PieceOpen, written.c_str());
     }
     if (wavHeaderWrite(out.get(), info) != static_cast<std::int64_t>(wavPieceHeaderSize(info))) {
-        info.fault = CutFault::CopyFailed;
-        msgHeaderWriteFailed(written.c_str());
         removeUnfinished(out, written, info);
-        return -1;
+        return failed(info, CutFault::HeaderFailed, written.c_str());
     }
     // The header goes out before the input is opened: a piece whose copy fails stays on
     // disk with its full header and whatever data reached it, unless it has an unfinished
@@ -67,31 +69,24 @@ int wavPieceWrite(const char* inputPath, const char* pieceName, WavInfo& info) {
     FileVersion version;
     const File in = fileOpenRead(inputPath, &id, &version);
     if (!in || !sameFile(id, info.inputId)) {
-        info.fault = CutFault::InputChanged;
-        msgCannotOpen(inputPath);
         removeUnfinished(out, written, info);
-        return -1;
+        return failed(info, CutFault::InputGone, inputPath);
     }
     // The input written into since its header was read, before or during this copy (a `cp`
     // over it, an editor saving it), would put another file's bytes under this header. A
     // write error that only the close reports (NFS, SMB, FUSE) fails the piece as well.
-    info.fault = copyChecked(in.get(), out, info, version);
-    if (info.fault == CutFault::None) {
-        if (!info.unfinishedNames || fileRenameNew(written.c_str(), pieceName) == 0) {
-            return 0;
-        }
-        // Its own name taken meanwhile: that file stays as it is.
-        info.fault = CutFault::PieceOpen;
-        msgCannotOpen(pieceName);
+    const CutFault fault = copyChecked(in.get(), out, info, version);
+    if (fault != CutFault::None) {
         removeUnfinished(out, written, info);
-        return -1;
+        return failed(info, fault, nullptr);
     }
-    // A stop is said by the drop program, which alone catches one.
-    if (info.fault != CutFault::Stopped) {
-        msgDataWriteFailed();
+    if (info.unfinishedNames && fileRenameNew(written.c_str(), pieceName) != 0) {
+        // Its own name taken meanwhile: that file stays as it is.
+        removeUnfinished(out, written, info);
+        return failed(info, CutFault::PieceOpen, pieceName);
     }
-    removeUnfinished(out, written, info);
-    return -1;
+    info.fault = CutFault::None;
+    return 0;
 }
 
 int wavDataWrite(std::FILE* in, std::FILE* out, const WavInfo& info) {

@@ -1,18 +1,45 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/path.h"
+#include "split/cut_face.h"
 #include "split/splitter.h"
-#include "text/messages.h"
 
 namespace {
 
-void announce(const char* inputPath, const std::string& name, const WavInfo& info,
-              std::int32_t seconds) {
-    if (info.progressLineEnds) {
-        msgPieceDoneLine(inputPath, name.c_str(), info.startSecond, info.endSecond, seconds);
-    } else {
-        msgPieceDone(inputPath, name.c_str(), info.startSecond, info.endSecond, seconds);
+// The piece about to be written from `info`'s piece fields, its data beginning `done` bytes
+// into the take's.
+CutPiece pieceOf(const std::string& name, std::int32_t index, const WavInfo& info,
+                 std::uint64_t done, bool remainder) {
+    CutPiece piece;
+    piece.name = name.c_str();
+    piece.index = index;
+    piece.firstSecond = info.startSecond;
+    piece.endSecond = remainder ? info.endSecond : info.endSecond + 1;
+    const std::uint32_t frame = std::max<std::uint32_t>(frameBytes(info), 1);
+    piece.firstFrame = done / frame;
+    piece.endFrame = (done + info.dataLength) / frame;
+    piece.bytes = info.dataLength;
+    piece.remainder = remainder;
+    return piece;
+}
+
+int splitTold(const char* inputPath, const std::string& baseName, WavInfo& info,
+              std::int32_t pieceSeconds);
+
+// Writes the piece and tells the face of its beginning and its end.
+int writeTold(const char* inputPath, const CutPiece& piece, WavInfo& info) {
+    const CutFace* face = info.face;
+    if (face != nullptr && face->pieceBegun != nullptr) {
+        face->pieceBegun(face->context, piece);
     }
+    if (wavPieceWrite(inputPath, piece.name, info) != 0) {
+        return -1;
+    }
+    if (face != nullptr && face->pieceDone != nullptr) {
+        face->pieceDone(face->context, piece);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -29,9 +56,25 @@ int wavSplit(const char* inputPath, WavInfo& info, std::int32_t pieceSeconds) {
 
 int wavSplitNamed(const char* inputPath, const std::string& baseName, WavInfo& info,
                   std::int32_t pieceSeconds) {
+    if (info.face != nullptr) {
+        return splitTold(inputPath, baseName, info, pieceSeconds);
+    }
+    ToolFace tool;
+    tool.inputPath = inputPath;
+    const CutFace face = cutToolFace(&tool);
+    info.face = &face;
+    const int status = splitTold(inputPath, baseName, info, pieceSeconds);
+    info.face = nullptr;
+    return status;
+}
+
+namespace {
+
+int splitTold(const char* inputPath, const std::string& baseName, WavInfo& info,
+              std::int32_t pieceSeconds) {
     if (pieceSeconds < 1) {
         info.fault = CutFault::PieceLength;
-        msgPieceLengthRefused();
+        cutTellFault(info.face, info.fault, nullptr);
         return -1;
     }
 
@@ -45,15 +88,16 @@ int wavSplitNamed(const char* inputPath, const std::string& baseName, WavInfo& i
 
     info.startSecond = 0;
     info.endSecond = 0;
+    std::uint64_t done = 0;
     for (std::int32_t i = 0; i < fullPieces; ++i) {
         info.dataLength = pieceBytes;
         // For a full piece the end second is the last second inside it.
         info.endSecond = info.startSecond + pieceSeconds - 1;
         const std::string name = wavPieceName(baseName, i);
-        if (wavPieceWrite(inputPath, name.c_str(), info) != 0) {
+        if (writeTold(inputPath, pieceOf(name, i, info, done, false), info) != 0) {
             return -1;
         }
-        announce(inputPath, name, info, info.endSecond - info.startSecond + 1);
+        done += pieceBytes;
         info.dataOffset += static_cast<std::int64_t>(pieceBytes);
         info.startSecond += pieceSeconds;
     }
@@ -68,9 +112,7 @@ int wavSplitNamed(const char* inputPath, const std::string& baseName, WavInfo& i
     info.endSecond = static_cast<std::int32_t>(totalSeconds);
     info.dataLength =
         static_cast<std::uint64_t>(info.endSecond - info.startSecond) * info.bytesPerSecond;
-    if (wavPieceWrite(inputPath, name.c_str(), info) != 0) {
-        return -1;
-    }
-    announce(inputPath, name, info, info.endSecond - info.startSecond);
-    return 0;
+    return writeTold(inputPath, pieceOf(name, fullPieces, info, done, true), info);
 }
+
+}  // namespace

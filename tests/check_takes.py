@@ -117,7 +117,7 @@ def main():
             for reader in sorted(set(readers) - set(able)):
                 print(f"skipped: {reader} does not read {name} right")
             pieces = sorted(os.listdir(os.path.join(tmp, name)))
-            assert pieces == [f"{name}00{i}.wav" for i in range(3)], (name, pieces)
+            assert pieces == [f"{name}_00{i}.wav" for i in range(3)], (name, pieces)
             for i, piece in enumerate(pieces):
                 path = os.path.join(tmp, name, piece)
                 frames = RATE * (5 if i == 2 else 10)

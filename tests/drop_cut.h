@@ -10,17 +10,24 @@
 #include <vector>
 
 #include "app/drop.h"
+#include "app/drop_console.h"
 #include "capture.h"
 #include "support.h"
 
-// Cuts `path` at `seconds` from a folder of its own, as a run of the program does.
+// Cuts `path` at `seconds` from a folder of its own, as a run of the program does: told to
+// the drop console's face, and a take that was not cut followed by its reason.
 inline Captured cutTake(const std::string& path, std::int32_t seconds, DropOutcome* outcome,
-                        const std::vector<FileId>& spared = {}) {
+                        const std::vector<FileId>& spared = {}, bool details = false) {
     Captured c;
     TempDir start;
     inDirectory(start.path(), [&] {
         c = captureOutput([&] {
-            *outcome = dropCutTake(path, seconds, spared);
+            DropConsole console;
+            const CutFace face = dropConsoleFace(&console);
+            *outcome = dropCutTake(path, seconds, spared, &face, details);
+            if (outcome->why != DropWhy::Cut && outcome->fault != CutFault::Stopped) {
+                dropExplain(*outcome);
+            }
             return 0;
         });
     });

@@ -67,23 +67,25 @@ std::vector<DropCase> dropCases() {
          {"<dir>/empty.wav", "<dir>/song.wav", "<dir>/good.wav"},
          255,
          dropSummary(
-             3, {{"<dir>/empty.wav",
-                  expected::dropWhy(
-                      "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
-                  ""},
-                 {"<dir>/song.wav",
-                  expected::dropWhy(
-                      "WAV ファイルではありません (MP3 などは WAV に変換してください)。"),
-                  ""}}),
-         under("good/", piecesAtTen("good", data))},
+             3,
+             {{"<dir>/empty.wav",
+               expected::dropWhy(
+                   "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
+               ""},
+              {"<dir>/song.wav",
+               expected::dropWhy(
+                   "WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。"),
+               ""}},
+             {{"<dir>/good", 3}}),
+         under("good/", piecesAtTen("good_", data))},
         // A link to a folder stands for the folder: its take is cut beside it.
         {"ALinkToAFolderIsAFolder",
          {{"rec/", ""}, {"rec/take.wav", take}},
          {{"link", "rec"}},
          {"<dir>/link"},
          0,
-         dropSummary(1, {}),
-         under("rec/take/", piecesAtTen("take", data))},
+         dropSummary(1, {}, {{"<dir>/link/take", 3}}),
+         under("rec/take/", piecesAtTen("take_", data))},
         // 0 channels with a block of 4 bytes: a broken header, said so, not a crash.
         {"ZeroChannelsAreInconsistent",
          {{"take.wav", simpleWav(noChannels, data)}},

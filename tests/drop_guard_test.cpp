@@ -87,13 +87,14 @@ TEST_P(DropGuardSize, TheReportSaysTheSizeAndThePiecesHoldTheBytes) {
     TempDir dir;
     writeFile(dir / "take.wav", k.file);
     DropOutcome outcome;
-    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    // The sizes are said in the report, which --details asks for.
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome, {}, true);
     EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
     EXPECT_NE(c.err.find(k.errHolds), Bytes::npos) << c.err;
     EXPECT_NE(c.out.find(k.outHolds), Bytes::npos) << c.out;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < k.pieces.size(); ++i) {
-        const std::string name = "take00" + std::to_string(i) + ".wav";
+        const std::string name = "take_00" + std::to_string(i) + ".wav";
         names.push_back(name);
         EXPECT_EQ(readFile(dir / ("take/" + name)), k.pieces[i]) << name;
     }
@@ -156,7 +157,7 @@ TEST_P(DropGuardLarge, FourGiBIsWhereThePiecesStop) {
     Captured c;
     {
         const FileSizeLimit limit(1 << 20);
-        c = cutTake(dir / "take.wav", k.seconds, &outcome);
+        c = cutTake(dir / "take.wav", k.seconds, &outcome, {}, true);
     }
     EXPECT_EQ(outcome.why, k.why) << c.out.substr(0, 4000) << c.err;
     EXPECT_EQ(outcome.fault, k.fault);

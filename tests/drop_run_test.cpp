@@ -67,14 +67,17 @@ TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
                          expected::msgDropListedFile(dir / "start/../b/other.wav") +
                          expected::msgDropListedFolder(dir / "start/../c", 1);
     EXPECT_NE(r.out.find(listed), Bytes::npos) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(3, {}).size())),
-              dropSummary(3, {}));
+    // The summary says where each take's pieces are.
+    const Bytes summary = dropSummary(
+        3, {},
+        {{dir / "start/../a/take", 3}, {dir / "start/../b/other", 3}, {dir / "start/../c/rec", 3}});
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), summary.size())), summary);
     const std::pair<const char*, const char*> cuts[] = {
         {"a/take", "Mono24"}, {"b/other", "RF64"}, {"c/rec", "DataSizeAllOnes"}};
     for (const auto& [folder, name] : cuts) {
         const std::string base = fs::path(folder).filename().string();
         std::vector<std::string> names;
-        for (const auto& [file, bytes] : takePieces(kind(name), 10, base)) {
+        for (const auto& [file, bytes] : takePieces(kind(name), 10, base + "_")) {
             names.push_back(file);
             EXPECT_EQ(readFile(dir / (std::string(folder) + "/" + file)), bytes) << file;
         }
@@ -150,7 +153,7 @@ TEST(LinuxDropStop, AStopLeavesOnlyWholePiecesAndStartsNoFurtherTake) {
                         {"TERM", 3, false}, {"HUP", 1, false}, {"HUP", 2, false},
                         {"INT", 2, true},   {"HUP", 1, true}};
     const Bytes data = takeData();
-    const Files pieces = piecesAtTen("take", data);
+    const Files pieces = piecesAtTen("take_", data);
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.signal) + " at copy " + std::to_string(row.copy) +
                      (row.readCopy ? ", read copy" : ""));
@@ -171,7 +174,7 @@ TEST(LinuxDropStop, AStopLeavesOnlyWholePiecesAndStartsNoFurtherTake) {
         EXPECT_EQ(r.err.find(expected::msgDataWriteFailed()), Bytes::npos) << r.err;
         std::vector<std::string> names;
         for (int i = 0; i < finished; ++i) {
-            names.push_back(wavPieceName("take", i));
+            names.push_back(wavPieceName("take_", i));
             EXPECT_EQ(readFile(dir / ("take/" + names.back())), pieces.at(names.back()));
         }
         const std::vector<std::string> withFolder{"later.wav", "take", "take.wav"};
@@ -195,15 +198,15 @@ TEST(LinuxDropStop, AFailureMidPieceLeavesOnlyWholePieces) {
     };
     const Row rows[] = {
         {"CloseFails",
-         {{"WAVSLICE_FAIL_CLOSE", "take001.wav.part"}},
+         {{"WAVSLICE_FAIL_CLOSE", "take_001.wav.part"}},
          expected::dropWhy("書き込みに失敗しました。ディスクの空きやカードを確かめてください。")},
         {"InputWrittenInto",
          {{"WAVSLICE_AT_COPY", "2"}, {"WAVSLICE_OVERWRITE", "../other.wav:../take.wav"}},
          expected::dropWhy(
-             "切り分けている間にファイルが変わりました。もう一度ドロップしてください。")},
+             "切り分けている間にファイルが変わりました。もう一度切り分けてください。")},
     };
     const Bytes data = takeData();
-    const Files pieces = piecesAtTen("take", data);
+    const Files pieces = piecesAtTen("take_", data);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
@@ -211,10 +214,10 @@ TEST(LinuxDropStop, AFailureMidPieceLeavesOnlyWholePieces) {
         const ToolRun r = dropTwoTakes(dir, simpleWav(kStereo16, data), row.settings);
 
         EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(listDir(dir / "take"), std::vector<std::string>{"take000.wav"});
-        EXPECT_EQ(readFile(dir / "take/take000.wav"), pieces.at("take000.wav"));
-        const Bytes end =
-            dropSummary(2, {{dir / "take.wav", row.reason, dropHowFar(1, dir / "take")}});
+        EXPECT_EQ(listDir(dir / "take"), std::vector<std::string>{"take_000.wav"});
+        EXPECT_EQ(readFile(dir / "take/take_000.wav"), pieces.at("take_000.wav"));
+        const Bytes end = dropSummary(
+            2, {{dir / "take.wav", row.reason, dropHowFar(1, dir / "take")}}, {{dir / "later", 3}});
         EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end) << r.out;
         EXPECT_EQ(listDir(dir / "later").size(), 3u);
     }
@@ -225,7 +228,7 @@ TEST(LinuxDropStop, AFailureMidPieceLeavesOnlyWholePieces) {
 // and ends with 255.
 TEST(LinuxDropStop, ATerminalClosedMidPieceIsAStopWithoutAScreen) {
     const Bytes data = takeData();
-    const Files pieces = piecesAtTen("take", data);
+    const Files pieces = piecesAtTen("take_", data);
     TempDir dir;
     writeFile(dir / "take.wav", simpleWav(kStereo16, data));
     writeFile(dir / "later.wav", simpleWav(kStereo16, data));
@@ -257,7 +260,7 @@ TEST(LinuxDropStop, ATerminalClosedMidPieceIsAStopWithoutAScreen) {
     // finished by then is whole under its own name, and nothing unfinished is left.
     const std::vector<std::string> left = listDir(dir / "take");
     ASSERT_FALSE(left.empty());
-    EXPECT_EQ(left.front(), "take000.wav");
+    EXPECT_EQ(left.front(), "take_000.wav");
     for (const std::string& name : left) {
         ASSERT_EQ(pieces.count(name), 1u) << name;
         EXPECT_EQ(readFile(dir / ("take/" + name)), pieces.at(name)) << name;
@@ -269,7 +272,7 @@ TEST(LinuxDropStop, ATerminalClosedMidPieceIsAStopWithoutAScreen) {
 // only, with what reached it, and every piece before it is whole under its own.
 TEST(LinuxDropStop, KilledMidPieceLeavesOnlyThatPieceUnfinished) {
     const Bytes data = takeData();
-    const Files pieces = piecesAtTen("take", data);
+    const Files pieces = piecesAtTen("take_", data);
     for (const int copy : {1, 3}) {
         SCOPED_TRACE(copy);
         TempDir dir;
@@ -279,14 +282,14 @@ TEST(LinuxDropStop, KilledMidPieceLeavesOnlyThatPieceUnfinished) {
         EXPECT_EQ(r.status, -1000);
         std::vector<std::string> names;
         for (int i = 0; i < copy - 1; ++i) {
-            names.push_back(wavPieceName("take", i));
+            names.push_back(wavPieceName("take_", i));
             EXPECT_EQ(readFile(dir / ("take/" + names.back())), pieces.at(names.back()));
         }
-        const std::string unfinished = wavPieceName("take", copy - 1) + ".part";
+        const std::string unfinished = wavPieceName("take_", copy - 1) + ".part";
         names.push_back(unfinished);
         EXPECT_EQ(listDir(dir / "take"), names);
         // The header, and none of the data: the kill came before its copy.
-        const Bytes inHand = pieces.at(wavPieceName("take", copy - 1));
+        const Bytes inHand = pieces.at(wavPieceName("take_", copy - 1));
         EXPECT_EQ(readFile(dir / ("take/" + unfinished)), inHand.substr(0, kWavHeaderSize));
         EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"later.wav", "take", "take.wav"}));
     }
@@ -297,28 +300,30 @@ TEST(LinuxDropStop, KilledMidPieceLeavesOnlyThatPieceUnfinished) {
 // rename that refuses a taken name, and the piece gets its name by a link.
 TEST(LinuxDropStop, APieceNeverReplacesAFileMadeMeanwhile) {
     const Bytes data = takeData();
-    const Files pieces = piecesAtTen("take", data);
+    const Files pieces = piecesAtTen("take_", data);
     for (const bool noReplace : {true, false}) {
         SCOPED_TRACE(noReplace ? "rename without replacing" : "link");
         TempDir dir;
         std::vector<std::pair<std::string, std::string>> settings{
-            {"WAVSLICE_TAKE_NAME", "take001.wav"}};
+            {"WAVSLICE_TAKE_NAME", "take_001.wav"}};
         if (!noReplace) {
             settings.emplace_back("WAVSLICE_NOREPLACE", "unsupported");
         }
         const ToolRun r = dropTwoTakes(dir, simpleWav(kStereo16, data), settings);
         EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(listDir(dir / "take"), (std::vector<std::string>{"take000.wav", "take001.wav"}));
-        EXPECT_EQ(readFile(dir / "take/take000.wav"), pieces.at("take000.wav"));
-        EXPECT_EQ(readFile(dir / "take/take001.wav"), "taken");
+        EXPECT_EQ(listDir(dir / "take"),
+                  (std::vector<std::string>{"take_000.wav", "take_001.wav"}));
+        EXPECT_EQ(readFile(dir / "take/take_000.wav"), pieces.at("take_000.wav"));
+        EXPECT_EQ(readFile(dir / "take/take_001.wav"), "taken");
         const Bytes end = dropSummary(
             2,
-            {{dir / "take.wav", expected::dropWhy("切り分けたファイル take001.wav を作れません。"),
-              dropHowFar(1, dir / "take")}});
+            {{dir / "take.wav", expected::dropWhy("切り分けたファイル take_001.wav を作れません。"),
+              dropHowFar(1, dir / "take")}},
+            {{dir / "later", 3}});
         EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end) << r.out;
-        EXPECT_NE(r.err.find(expected::msgCannotOpen("take001.wav")), Bytes::npos) << r.err;
+        EXPECT_EQ(r.err, "");
         // The other take is cut whole.
-        for (const auto& [name, bytes] : piecesAtTen("later", data)) {
+        for (const auto& [name, bytes] : piecesAtTen("later_", data)) {
             EXPECT_EQ(readFile(dir / ("later/" + name)), bytes) << name;
         }
     }
@@ -367,7 +372,7 @@ TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
         if (row.args.back() == "take.wav") {
             EXPECT_EQ(r.status, 0) << screen;
             EXPECT_NE(screen.find("長さ: １０分\n"), std::string::npos) << screen;
-            EXPECT_EQ(listDir(dir / "take"), (std::vector<std::string>{"take000.wav"}));
+            EXPECT_EQ(listDir(dir / "take"), (std::vector<std::string>{"take_000.wav"}));
         } else {
             EXPECT_NE(screen.find("WAV ファイルを指定してください。"), std::string::npos) << screen;
         }
@@ -403,11 +408,12 @@ TEST(LinuxDrop, CutsEveryTakeWhereTheStartFolderCannotBeNamed) {
                    answering("10", interposed({{"WAVSLICE_GETCWD", "fails"}})));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(expected::msgDropListedFile("../a/one.wav")), Bytes::npos) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(3, {}).size())),
-              dropSummary(3, {}));
+    // The summary says where each take's pieces are, as the take was found.
+    const Bytes summary = dropSummary(3, {}, {{"../a/one", 3}, {"../b/three", 3}, {"../b/two", 3}});
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), summary.size())), summary);
     for (const char* folder : {"a/one", "b/three", "b/two"}) {
         SCOPED_TRACE(folder);
-        expectFiles(dir / folder, piecesAtTen(fs::path(folder).filename().string(), data));
+        expectFiles(dir / folder, piecesAtTen(fs::path(folder).filename().string() + "_", data));
     }
     EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
     EXPECT_EQ(listDir(dir / "a"), (std::vector<std::string>{"one", "one.wav"}));
@@ -433,7 +439,7 @@ TEST(LinuxDropFolders, TwoRunsAtOnceEachGetAFolderOfTheirOwn) {
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"take", "take (2)", "take.wav"}));
     for (const char* folder : {"take", "take (2)"}) {
         SCOPED_TRACE(folder);
-        expectFiles(dir / folder, piecesAtTen("take", data));
+        expectFiles(dir / folder, piecesAtTen("take_", data));
         EXPECT_EQ(listDir(dir / folder).size(), 3u);
     }
     // Each run names the folder it cut into, and they are not the same.
@@ -456,7 +462,7 @@ TEST(LinuxDropFolders, ALinkInPlaceOfTheNewFolderIsPassedBy) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::is_symlink(dir / "take"));
     EXPECT_EQ(listDir(dir / "sub/moved"), std::vector<std::string>{});
-    expectFiles(dir / "take (2)", piecesAtTen("take", data));
+    expectFiles(dir / "take (2)", piecesAtTen("take_", data));
     EXPECT_EQ(listDir(dir / "take (2)").size(), 3u);
 }
 
@@ -520,11 +526,11 @@ TEST(LinuxDropFolders, StartedInAFolderDeeperThanPathMax) {
                        }
                    }));
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(4, {}).size())),
-              dropSummary(4, {}));
+    EXPECT_NE(r.out.find(expected::msgDropSummary(4, 4) + expected::msgDropCutHead()), Bytes::npos);
+    EXPECT_EQ(r.out.find(expected::msgDropFailedHead()), Bytes::npos);
     for (const char* folder : {"a", "sub/b", "c", "more/d"}) {
         SCOPED_TRACE(folder);
-        expectFiles(deep / folder, piecesAtTen(fs::path(folder).filename().string(), data));
+        expectFiles(deep / folder, piecesAtTen(fs::path(folder).filename().string() + "_", data));
     }
     EXPECT_FALSE(fs::exists(deep / "a (2)"));
 }
@@ -548,9 +554,10 @@ TEST(LinuxDropFolders, MoreTakesThanTheOpenFileLimit) {
                                  }));
     EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() -
                                            std::min<std::size_t>(r.out.size(), 2000));
-    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), dropSummary(kTakes, {}).size())),
-              dropSummary(kTakes, {}));
-    const Files pieces = piecesAtTen("t", data);
+    EXPECT_NE(r.out.find(expected::msgDropSummary(kTakes, kTakes) + expected::msgDropCutHead()),
+              Bytes::npos);
+    EXPECT_EQ(r.out.find(expected::msgDropFailedHead()), Bytes::npos);
+    const Files pieces = piecesAtTen("t_", data);
     int whole = 0;
     for (int i = 0; i < kTakes; ++i) {
         const std::string base = "t" + std::to_string(i);

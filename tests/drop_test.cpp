@@ -146,10 +146,13 @@ TEST(DropGather, AFolderStandsForTheWavFilesDirectlyInIt) {
 
 // Fails the files whose name holds "bad", printing a line of its own, and wanders off to
 // another folder as a real cut does.
-DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vector<FileId>&) {
+DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vector<FileId>&,
+                         const CutFace*, bool) {
     std::printf("cut\n");
     EXPECT_EQ(fileEnterFolder("/"), EnterFolder::Entered);
     DropOutcome outcome;
+    outcome.piecesFolder = "/r/a";
+    outcome.finished = 3;
     if (path.find("bad") != std::string::npos) {
         outcome.why = DropWhy::Refused;
         outcome.fault = CutFault::NotPcm;
@@ -168,7 +171,7 @@ DropOutcome cutUnlessBad(const std::string& path, std::int32_t, const std::vecto
 TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     TempDir start;
     const Bytes mp3 =
-        expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。");
+        expected::dropWhy("圧縮された WAV ファイルです (MP3)。") + expected::msgDropExportPcm();
     const std::vector<DropJob> jobs{
         {"/r/a.wav", false}, {"/r/bad.wav", false}, {"/r/empty", true}, {"/r/half bad.wav", false}};
 
@@ -182,13 +185,17 @@ TEST(DropCutAll, GoesOnPastAFailureAndSaysWhy) {
     });
 
     const Bytes noWav = expected::dropWhy("WAV ファイルがありません。");
-    EXPECT_EQ(c.out, expected::msgDropFileStart(1, 4, "a.wav", "/r") + "cut\n" +
-                         expected::msgDropFileStart(2, 4, "bad.wav", "/r") + "cut\n" +
+    // Each reason is said under its take as well as in the summary, which says where the
+    // pieces of the take that was cut are.
+    EXPECT_EQ(c.out, expected::msgDropFileStart(1, 4, "a.wav") + "cut\n" +
+                         expected::msgDropFileStart(2, 4, "bad.wav") + "cut\n" + mp3 +
                          expected::msgDropFolderStart(3, 4, "/r/empty") + noWav +
-                         expected::msgDropFileStart(4, 4, "half bad.wav", "/r") + "cut\n" +
-                         dropSummary(4, {{"/r/bad.wav", mp3, ""},
-                                         {"/r/empty", noWav, ""},
-                                         {"/r/half bad.wav", mp3, dropHowFar(1, "/r/half")}}));
+                         expected::msgDropFileStart(4, 4, "half bad.wav") + "cut\n" + mp3 +
+                         dropSummary(4,
+                                     {{"/r/bad.wav", mp3, ""},
+                                      {"/r/empty", noWav, ""},
+                                      {"/r/half bad.wav", mp3, dropHowFar(1, "/r/half")}},
+                                     {{"/r/a", 3}}));
     EXPECT_EQ(c.err, "");
     EXPECT_EQ(c.result, -1);
 
@@ -234,9 +241,9 @@ std::vector<std::vector<fs::path>>& heldAtEachCut() {
 }
 
 DropOutcome cutNoting(const std::string& path, std::int32_t seconds,
-                      const std::vector<FileId>& spared) {
+                      const std::vector<FileId>& spared, const CutFace* face, bool details) {
     heldAtEachCut().push_back(heldPaths());
-    return dropCutTake(path, seconds, spared);
+    return dropCutTake(path, seconds, spared, face, details);
 }
 
 // A take is let go once cut, and the run returns to where it started: no take's folder stays
@@ -270,19 +277,21 @@ TEST(DropCutAll, LetsGoOfEachTakeAndItsFolderOnceCut) {
     EXPECT_FALSE(anyIn(heldAtEachCut()[1], a)) << "the first take held during the second's cut";
     EXPECT_TRUE(anyIn(heldAtEachCut()[1], b / "other.wav"));
     EXPECT_EQ(held.ids.size(), 2u);
-    EXPECT_EQ(readFile(a / "take" / "take000.wav"),
+    EXPECT_EQ(readFile(a / "take" / "take_000.wav"),
               piece(kStereo16, takeData(), 0, kTakeTenSeconds));
 }
 
-// What the Linux tool leaves of `input` cut at `seconds` in an empty folder, by name.
+// What the Linux tool leaves of `input` cut at `seconds` in an empty folder, by the names the
+// drop program gives the same pieces: "take000.wav" is its "take_000.wav".
 Files toolPieces(const std::string& name, const Bytes& input, const std::string& seconds) {
     TempDir dir;
     writeFile(dir / name, input);
     EXPECT_EQ(runTool(dir.path(), {name, seconds}).status, 0);
+    const std::string base = name.substr(0, name.rfind('.'));
     Files pieces;
     for (const std::string& file : listDir(dir.path())) {
         if (file != name) {
-            pieces[file] = readFile(dir / file);
+            pieces[base + "_" + file.substr(base.size())] = readFile(dir / file);
         }
     }
     return pieces;
@@ -297,16 +306,22 @@ TEST(DropCutTake, PiecesInAFolderOfTheirOwnAndNeverOverAnEarlierCut) {
     writeFile(dir / "take.wav", take);
     const Files pieces = toolPieces("take.wav", take, "10");
     ASSERT_EQ(pieces.size(), 3u);
-    const std::string fromPieces = std::string("..") + kPathSeparator + "take.wav";
 
+    // The first with the tool's report asked for; a cut again says that the earlier folder
+    // stays as it is.
     for (const char* folder : {"take", "take (2)", "take (3)"}) {
         SCOPED_TRACE(folder);
+        const bool first = std::string(folder) == "take";
         DropOutcome outcome;
-        const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+        const Captured c = cutTake(dir / "take.wav", 10, &outcome, {}, first);
         EXPECT_EQ(outcome.why, DropWhy::Cut);
-        EXPECT_EQ(c.out, reportOut("take.wav", kStereo16) + expected::msgDropPiecesFolder(folder) +
-                             dropProgressAtTen(fromPieces, "take"));
-        EXPECT_EQ(c.err, reportErr(kTakeBytes));
+        EXPECT_EQ(outcome.finished, 3);
+        EXPECT_EQ(outcome.piecesFolder, dir / folder);
+        EXPECT_EQ(c.out, first ? reportOut("take.wav", kStereo16) + dropTakeAtTen("take", folder)
+                               : expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") +
+                                     expected::msgDropPiecesFolderAgain("take", folder) +
+                                     dropPiecesAtTen("take"));
+        EXPECT_EQ(c.err, first ? reportErr(kTakeBytes) : "");
         expectFiles(dir / folder, pieces);
         EXPECT_EQ(listDir(dir / folder).size(), 3u);
     }
@@ -354,8 +369,16 @@ TEST(DropCutTake, NoPieceNoFolderAndAReason) {
          CutFault::None,
          expected::dropWhy("フォルダを作れません: 同じ名前のファイル「take」があります。")},
         {"Compressed", simpleWav(kMp3, takeData()), nullptr, DropWhy::Refused, CutFault::NotPcm,
-         expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。")},
+         expected::dropWhy("圧縮された WAV ファイルです (MP3)。") + expected::msgDropExportPcm()},
         {"NotWav", "ID3 an mp3 file", nullptr, DropWhy::Refused, CutFault::NotWav, ""},
+        // Not a byte: a copy from the card that did not finish, not a file of another kind.
+        {"EmptyFile", "", nullptr, DropWhy::Refused, CutFault::EmptyFile,
+         expected::dropWhy(
+             "空のファイルです (0 バイト)。カードからのコピーが失敗したのかもしれません。") +
+             expected::dropWhy("元のファイルをもう一度コピーしてから切り分けてください。")},
+        {"NotQuiteAHeader", "RIFF", nullptr, DropWhy::Refused, CutFault::NotWav,
+         expected::dropWhy(
+             "WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。")},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -414,12 +437,13 @@ TEST(DropCutTake, PassesByWhatAlreadyHasTheName) {
         EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
         EXPECT_EQ(fs::is_symlink(dir / "take"), link);
         EXPECT_EQ(listDir(dir / "take"), before);
-        EXPECT_NE(c.out.find(expected::msgDropPiecesFolder("take (2)")), Bytes::npos) << c.out;
+        EXPECT_NE(c.out.find(expected::msgDropPiecesFolderAgain("take", "take (2)")), Bytes::npos)
+            << c.out;
         if (!fs::is_directory(dir / "take (2)")) {
             ADD_FAILURE() << "no folder take (2)";
             continue;
         }
-        expectFiles(dir / "take (2)", piecesAtTen("take", data));
+        expectFiles(dir / "take (2)", piecesAtTen("take_", data));
         EXPECT_EQ(listDir(dir / "take (2)").size(), 3u);
     }
 }
@@ -439,7 +463,7 @@ TEST(DropCutTake, EveryCharacterButTheSlashBelongsToTheName) {
         const Captured c = cutTake(dir / (base + ".wav"), 10, &outcome);
         EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
         EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{base, base + ".wav"}));
-        expectFiles(dir / base, piecesAtTen(base, data));
+        expectFiles(dir / base, piecesAtTen(base + "_", data));
         EXPECT_EQ(listDir(dir / base).size(), 3u);
     }
 }
@@ -452,10 +476,10 @@ TEST(DropCutTake, ANameTooLongForItsPiecesOrItsCopies) {
         std::string take;
         bool cut;
     };
-    // NAME_MAX bytes for a piece's unfinished name: the take's name without ".wav", "000",
+    // NAME_MAX bytes for a piece's unfinished name: the take's name without ".wav", "_000",
     // ".wav" and ".part". A take with no name before its one dot names its folder after its
     // whole name, which it has itself: that folder goes to " (2)" at once.
-    const std::string most(255 - 3 - 4 - 5, 'x');
+    const std::string most(255 - 4 - 4 - 5, 'x');
     const Row rows[] = {
         {"PiecesTooLong", most + "x.wav", false},
         {"PiecesJustFit", most + ".wav", true},
@@ -479,7 +503,7 @@ TEST(DropCutTake, ANameTooLongForItsPiecesOrItsCopies) {
         }
         EXPECT_EQ(outcome.why, DropWhy::Cut) << c.out;
         const std::string folder = base.empty() ? r.take + " (2)" : base;
-        expectFiles(dir / folder, piecesAtTen(base, data));
+        expectFiles(dir / folder, piecesAtTen(base + "_", data));
     }
 }
 
@@ -501,7 +525,8 @@ TEST(DropCutTake, ACopyFailingMidwayLeavesNoPieceThatIsNotWhole) {
     EXPECT_TRUE(outcome.unfinished);
     EXPECT_EQ(outcome.finished, 0);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
-    EXPECT_EQ(c.err, reportErr(kTakeBytes) + expected::msgDataWriteFailed());
+    // Said once, in the drop program's words.
+    EXPECT_EQ(c.err, "");
 
     const Captured summary = captureOutput([&outcome] {
         dropExplain(outcome);
@@ -642,12 +667,13 @@ TEST_P(TakeCut, PiecesAreTheInputsBytesBehindAHeaderOfTheirFormat) {
         EXPECT_EQ(outcome.why, DropWhy::Refused);
         EXPECT_EQ(outcome.fault, k.fault);
         EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
-        EXPECT_EQ(c.out.substr(c.out.size() - std::min(c.out.size(), k.reason.size() + 1)),
-                  "\n" + k.reason);
+        // Refused as the header is read, nothing but its reason is said.
+        EXPECT_EQ(c.out, k.reason);
+        EXPECT_EQ(c.err, "");
         return;
     }
     ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
-    const auto pieces = takePieces(k, 10, "take");
+    const auto pieces = takePieces(k, 10, "take_");
     ASSERT_EQ(pieces.size(), 3u);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : pieces) {
@@ -655,8 +681,7 @@ TEST_P(TakeCut, PiecesAreTheInputsBytesBehindAHeaderOfTheirFormat) {
         EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
     }
     EXPECT_EQ(listDir(dir / "take"), names);
-    const Bytes toEnd = expected::msgDataToEnd(k.file.size() - k.dataAt);
-    EXPECT_EQ(c.out.find(toEnd) != Bytes::npos, k.toEnd);
+    EXPECT_EQ(c.out.find(expected::msgDropTakeUnfinished()) != Bytes::npos, k.toEnd);
 }
 
 // The tool keeps its own rules for every one of them.
@@ -716,16 +741,16 @@ TEST(TakeCutLarge, RF64PastFourGiB) {
     const Captured c = cutTake(dir / "take.wav", 3 * 3600, &outcome);
     ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
     EXPECT_EQ(listDir(dir / "take"),
-              (std::vector<std::string>{"take000.wav", "take001.wav", "take002.wav"}));
+              (std::vector<std::string>{"take_000.wav", "take_001.wav", "take_002.wav"}));
     const std::uint64_t lengths[] = {kPiece, kPiece, 779ull * kPerSecond};
     for (std::size_t p = 0; p < 3; ++p) {
-        const std::string path = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        const std::string path = dir / ("take/" + wavPieceName("take_", static_cast<int>(p)));
         EXPECT_EQ(fs::file_size(path), 44 + lengths[p]) << path;
         EXPECT_EQ(readFileAt(path, 0, 44), pieceHeader(f, static_cast<std::uint32_t>(lengths[p])));
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const std::uint64_t p = marks[i] / kPiece;
-        const std::string path = dir / ("take/" + wavPieceName("take", static_cast<int>(p)));
+        const std::string path = dir / ("take/" + wavPieceName("take_", static_cast<int>(p)));
         EXPECT_EQ(readFileAt(path, 44 + marks[i] - p * kPiece, 8),
                   samples(8, static_cast<std::uint32_t>(i + 1)))
             << "mark " << i;
@@ -846,10 +871,11 @@ TEST_P(SizedTakeCut, PiecesHoldTheAudioBehindTheFormatsOwnHeader) {
     TempDir dir;
     writeFile(dir / "take.wav", k.file);
     DropOutcome outcome;
-    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    // The sizes are said in the report, which --details asks for.
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome, {}, true);
     ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
     std::vector<std::string> names;
-    for (const auto& [name, bytes] : takePieces(k, 10, "take")) {
+    for (const auto& [name, bytes] : takePieces(k, 10, "take_")) {
         names.push_back(name);
         EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
     }
@@ -882,7 +908,7 @@ TEST(TakeSizes, APieceThatWouldNotFitIsRefused) {
     constexpr std::uint64_t kSixteen = 16ull * 268435454;
     const Bytes fifteen =
         expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
-        expected::dropWhy("長さを 15秒 以下にして、もう一度ドロップしてください。");
+        expected::dropWhy("長さを 15秒 以下にして、もう一度切り分けてください。");
     const Bytes rate = expected::dropWhy(
         "1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。");
     // One second that fits under 44 bytes of header, but not under a float's 58.
@@ -934,13 +960,13 @@ TEST(TakeSizes, AChunkPastFourGiBBeforeTheAudio) {
         GTEST_SKIP() << "this file system does not make sparse files";
     }
     DropOutcome outcome;
-    const Captured c = cutTake(dir / "take.wav", 10, &outcome);
+    const Captured c = cutTake(dir / "take.wav", 10, &outcome, {}, true);
     ASSERT_EQ(outcome.why, DropWhy::Cut) << c.out << c.err;
     // The report gives its real size.
     EXPECT_NE(c.out.find("\"JUNK\"" + T("の長さ: " + std::to_string(kJunk) + " [bytes]")),
               Bytes::npos)
         << c.out;
-    const auto pieces = takePieces(sizedTake("", kStereo16, "", "", data), 10, "take");
+    const auto pieces = takePieces(sizedTake("", kStereo16, "", "", data), 10, "take_");
     ASSERT_EQ(pieces.size(), 3u);
     for (const auto& [name, bytes] : pieces) {
         EXPECT_EQ(readFile(dir / ("take/" + name)), bytes) << name;
@@ -974,7 +1000,6 @@ TEST(TakeSizes, TheToolsOwnTakeKeepsTheToolsPiece) {
         inDirectory(dir / "drop", [&] {
             captureOutput([&] {
                 EXPECT_EQ(wavTakeRead("../take.wav", info, input), 0);
-                info.progressLineEnds = true;
                 return wavSplit("../take.wav", info, 10);
             });
         });

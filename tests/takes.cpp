@@ -75,7 +75,9 @@ TakeKind refused(const std::string& name, const Fmt& f, const Bytes& fmt, CutFau
     k.name = name;
     k.fmt = f;
     k.fault = fault;
-    k.reason = expected::dropWhy(reason);
+    // A format that a recorder or an editor can write as PCM instead says how.
+    const bool export_ = fault == CutFault::NotPcm || fault == CutFault::NotBits8or16;
+    k.reason = expected::dropWhy(reason) + (export_ ? expected::msgDropExportPcm() : Bytes());
     k.file = takeFile(fmt, samples(std::size_t{kRate} * kSeconds * 4), Layout(), &k.dataAt);
     k.toolErrEnd = toolErrEnd;
     return k;
@@ -193,18 +195,17 @@ std::vector<TakeKind> takeKinds() {
     }
     // Formats that both refuse, and what the drop program says of each.
     {
-        const std::string compressed = "圧縮された WAV ファイルです (形式 ";
-        const std::string toPcm = ")。PCM に変換してください。";
+        const std::string compressed = "圧縮された WAV ファイルです (";
+        const std::string toPcm = ")。";
         const std::string inconsistent = "形式の情報が食い違っています。ファイルが壊れています。";
         const Fmt adpcm{2, 2, kRate, 4100, 2048, 4};
         kinds.push_back(refused("Adpcm", adpcm, fmtPayload(adpcm) + le16s(0), CutFault::NotPcm,
-                                compressed + "0002" + toPcm, msgNotPcm("0002")));
+                                compressed + "ADPCM" + toPcm, msgNotPcm("0002")));
         const Fmt mp3{0x55, 2, kRate, 16000, 1, 0};
         kinds.push_back(refused("Mp3", mp3, fmtPayload(mp3) + le16s(0), CutFault::NotPcm,
-                                compressed + "0055" + toPcm, msgNotPcm("0055")));
+                                compressed + "MP3" + toPcm, msgNotPcm("0055")));
         const Fmt ext = linear(0xFFFE, 2, 16);
-        const std::string extensibleWhy =
-            "拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。";
+        const std::string extensibleWhy = "拡張形式の、扱えない種類のデータです。";
         kinds.push_back(refused("ExtensibleUnknownGuid", ext,
                                 extensible(ext, 16, 1, Bytes(14, '\x5A')), CutFault::NotPcm,
                                 extensibleWhy, msgNotPcm("FFFE")));
@@ -216,15 +217,12 @@ std::vector<TakeKind> takeKinds() {
         kinds.push_back(refused("BlockAlignZero", zeroAlign, fmtPayload(zeroAlign),
                                 CutFault::Inconsistent, inconsistent, msgNotStereo(1)));
         const Fmt float16 = linear(3, 2, 16);
-        kinds.push_back(
-            refused("Float16", float16, fmtPayload(float16), CutFault::NotBits8or16,
-                    "16ビットの浮動小数点には対応していません。32ビットに変換してください。",
-                    msgNotPcm("0003")));
+        kinds.push_back(refused("Float16", float16, fmtPayload(float16), CutFault::NotBits8or16,
+                                "16ビットの浮動小数点には対応していません。", msgNotPcm("0003")));
         const Fmt extFloat16 = linear(0xFFFE, 2, 16);
-        kinds.push_back(refused(
-            "ExtensibleFloat16", extFloat16, extensible(extFloat16, 16, 3), CutFault::NotBits8or16,
-            "16ビットの浮動小数点には対応していません。32ビットに変換してください。",
-            msgNotPcm("FFFE")));
+        kinds.push_back(refused("ExtensibleFloat16", extFloat16, extensible(extFloat16, 16, 3),
+                                CutFault::NotBits8or16,
+                                "16ビットの浮動小数点には対応していません。", msgNotPcm("FFFE")));
         Fmt rate = linear(1, 1, 16);
         rate.bytesPerSecond = 100;
         kinds.push_back(
@@ -238,10 +236,8 @@ std::vector<TakeKind> takeKinds() {
         kinds.push_back(refused("Bits20InTwoBytes", in2, fmtPayload(in2), CutFault::Inconsistent,
                                 inconsistent, msgNotBits8or16(20)));
         const Fmt in5{1, 2, kRate, 10 * kRate, 10, 36};
-        kinds.push_back(
-            refused("Bits36InFiveBytes", in5, fmtPayload(in5), CutFault::NotBits8or16,
-                    "36ビットには対応していません。16ビットか24ビットに変換してください。",
-                    msgNotBits8or16(36)));
+        kinds.push_back(refused("Bits36InFiveBytes", in5, fmtPayload(in5), CutFault::NotBits8or16,
+                                "36ビットには対応していません。", msgNotBits8or16(36)));
     }
     return kinds;
 }

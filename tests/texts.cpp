@@ -141,14 +141,9 @@ Bytes msgPieceDone(const std::string& input, const std::string& piece, int first
     return "\n" + input + T(" を ") + piece + T("へ変換しました, ") + range;
 }
 
-Bytes msgPieceDoneLine(const std::string& input, const std::string& piece, int first, int end,
-                       int seconds) {
-    return msgPieceDone(input, piece, first, end, seconds).substr(1) + "\n";
-}
-
 Bytes msgDropTitle() {
     return T("wavslice-drop " WAVSLICE_VERSION
-             "\nドロップした WAV ファイルを、指定した長さごとに切り分けます。\n");
+             "\nWAV ファイルを、指定した長さごとに切り分けます。\n");
 }
 
 Bytes msgDropHowTo() {
@@ -156,7 +151,7 @@ Bytes msgDropHowTo() {
         "\nこのプログラムのアイコンに WAV ファイルをドロップしてください。\n"
         "WAV ファイルの入ったフォルダをドロップしてもかまいません。\n"
         "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
-        "例: C:\\rec\\take.wav → C:\\rec\\take\\take000.wav、take001.wav、…\n\n"
+        "例: C:\\rec\\take.wav → C:\\rec\\take\\take_000.wav、take_001.wav、…\n\n"
         "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
         "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
         "ショートカットを置いてください。\n\n"
@@ -168,8 +163,8 @@ Bytes msgDropHowToLinux() {
     return T(
         "\nWAV ファイルを指定してください。WAV ファイルの入ったフォルダでもかまいません。\n"
         "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
-        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take000.wav、take001.wav、…\n\n"
-        "ファイルマネージャーからは、WAV ファイルを右クリックして\n"
+        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take_000.wav、take_001.wav、…\n\n"
+        "ファイルマネージャーからは、WAV ファイルかフォルダを右クリックして\n"
         "[アプリケーションで開く] から「WAV 切り分け」を選んでください。\n\n"
         "長さを引数で指定するときは wavslice を使います。\n"
         "例: wavslice in.wav 10\n");
@@ -202,9 +197,37 @@ Bytes msgDropNoAnswer() {
     return T("\n長さが入力されなかったので、何も切り分けずに終わります。\n");
 }
 
-Bytes msgDropFileStart(int index, int count, const std::string& name, const std::string& folder) {
-    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + name + "\n" +
-           T("場所: ") + folder + "\n";
+Bytes msgDropFileStart(int index, int count, const std::string& name) {
+    return "\n[" + std::to_string(index) + "/" + std::to_string(count) + "] " + name + "\n";
+}
+
+Bytes msgDropTakeFacts(const std::string& facts) {
+    return T(facts) + "\n";
+}
+
+Bytes msgDropTakeUnfinished() {
+    return T("録音が途中で止まったファイルです。データのある最後までを切り分けます。\n");
+}
+
+Bytes msgDropPiecesFolderAgain(const std::string& earlier, const std::string& folder) {
+    return T("前に切り分けたフォルダ「") + earlier + T("」はそのままにして、「") + folder +
+           T("」に入れます。\n");
+}
+
+Bytes msgDropPiece(const std::string& name, const std::string& range) {
+    return "  " + name + "  " + T(range) + "\n";
+}
+
+Bytes msgDropListedPiece(const std::string& name, const std::string& take) {
+    return "    " + name + T(" は ") + take + T(" を切り分けたファイルなので、切り分けません。\n");
+}
+
+Bytes msgDropCutHead() {
+    return T("\n切り分けたファイルの場所:\n");
+}
+
+Bytes msgDropCutFolder(const std::string& folder, int pieces) {
+    return "  " + folder + T(" (" + std::to_string(pieces) + " 個)\n");
 }
 
 Bytes msgDropFolderStart(int index, int count, const std::string& folder) {
@@ -212,7 +235,7 @@ Bytes msgDropFolderStart(int index, int count, const std::string& folder) {
 }
 
 Bytes msgDropPiecesFolder(const std::string& folder) {
-    return T("\n切り分けたファイルを、フォルダ「") + folder + T("」に入れます。\n");
+    return T("切り分けたファイルを、フォルダ「") + folder + T("」に入れます。\n");
 }
 
 Bytes msgDropPressAKey() {
@@ -220,7 +243,7 @@ Bytes msgDropPressAKey() {
 }
 
 Bytes msgDropFileCount(int count) {
-    return T("\nドロップしたもの (" + std::to_string(count) + " 個):\n");
+    return T("\n切り分けるもの (" + std::to_string(count) + " 個):\n");
 }
 
 Bytes msgDropListedFile(const std::string& path) {
@@ -249,6 +272,11 @@ Bytes msgDropFailedFile(const std::string& path) {
 
 Bytes dropWhy(const std::string& text) {
     return "    " + T(text) + "\n";
+}
+
+Bytes msgDropExportPcm() {
+    return dropWhy("録音機や編集ソフトの設定で「WAV (PCM)」を選び、録音か書き出しを") +
+           dropWhy("し直してください。16ビットか24ビットなら、どれでも切り分けられます。");
 }
 
 Bytes msgDropNotToTheEnd() {
@@ -356,8 +384,6 @@ const std::vector<MessageExample>& everyMessage() {
          expected::msgHeaderWriteFailed("take001.wav"), err, Manual::Tool},
         {"msgDataWriteFailed", "", [] { ::msgDataWriteFailed(); }, expected::msgDataWriteFailed(),
          err, Manual::Tool},
-        {"msgPieceDoneLine", "", [] { ::msgPieceDoneLine("../take.wav", "take000.wav", 0, 9, 10); },
-         expected::msgPieceDoneLine("../take.wav", "take000.wav", 0, 9, 10), out, Manual::Drop},
         {"msgDropTitle", "", [] { ::msgDropTitle(WAVSLICE_VERSION); }, expected::msgDropTitle(),
          out, Manual::Drop},
         {"msgDropHowTo", "", [] { ::msgDropHowTo(); }, expected::msgDropHowTo(), out, Manual::Drop},
@@ -383,8 +409,31 @@ const std::vector<MessageExample>& everyMessage() {
          expected::msgDropLengthTooLong(), out, Manual::Drop},
         {"msgDropNoAnswer", "", [] { ::msgDropNoAnswer(); }, expected::msgDropNoAnswer(), out,
          Manual::Drop},
-        {"msgDropFileStart", "", [] { ::msgDropFileStart(1, 2, "take.wav", kRec); },
-         expected::msgDropFileStart(1, 2, "take.wav", kRec), out, Manual::Drop},
+        {"msgDropFileStart", "", [] { ::msgDropFileStart(1, 2, "take.wav"); },
+         expected::msgDropFileStart(1, 2, "take.wav"), out, Manual::Drop},
+        {"msgDropTakeFacts", "",
+         [] { ::msgDropTakeFacts(textTakeFacts(false, 2, 16, false, 44100, 25)); },
+         expected::msgDropTakeFacts("ステレオ、16ビット、44.1kHz、25秒"), out, Manual::Drop},
+        {"msgDropTakeUnfinished", "", [] { ::msgDropTakeUnfinished(); },
+         expected::msgDropTakeUnfinished(), out, Manual::Drop},
+        {"msgDropPiecesFolderAgain", "", [] { ::msgDropPiecesFolderAgain("take", "take (2)"); },
+         expected::msgDropPiecesFolderAgain("take", "take (2)"), out, Manual::Drop},
+        {"msgDropPiece", "", [] { ::msgDropPiece("take_002.wav", 20, 25); },
+         expected::msgDropPiece("take_002.wav", "0:00:20～0:00:25"), out, Manual::Drop},
+        {"msgDropProgress", "",
+         [] {
+             int shown = 50;
+             ::msgDropProgress(45, 200, &shown);
+         },
+         "\r" + T("  切り分けています… 45%  全体の残り 約3分20秒") + "    ", out, Manual::None},
+        {"msgDropProgressClear", "", [] { ::msgDropProgressClear(3); }, Bytes("\r   \r"), out,
+         Manual::None},
+        {"msgDropListedPiece", "", [] { ::msgDropListedPiece("take000.wav", "take.wav"); },
+         expected::msgDropListedPiece("take000.wav", "take.wav"), out, Manual::Drop},
+        {"msgDropCutHead", "", [] { ::msgDropCutHead(); }, expected::msgDropCutHead(), out,
+         Manual::Drop},
+        {"msgDropCutFolder", "", [] { ::msgDropCutFolder("/home/user/rec/take", 3); },
+         expected::msgDropCutFolder("/home/user/rec/take", 3), out, Manual::Drop},
         {"msgDropFolderStart", "", [] { ::msgDropFolderStart(2, 2, kRecMemo); },
          expected::msgDropFolderStart(2, 2, kRecMemo), out, Manual::Drop},
         {"msgDropPiecesFolder", "", [] { ::msgDropPiecesFolder("take"); },
@@ -399,42 +448,46 @@ const std::vector<MessageExample>& everyMessage() {
          expected::dropWhy("ファイルを開けません。ほかのソフトが使っていないか確かめてください。"),
          out, Manual::Drop},
         {"msgDropWhyNotWav", "", [] { ::msgDropWhyNotWav(); },
-         expected::dropWhy("WAV ファイルではありません (MP3 などは WAV に変換してください)。"), out,
-         Manual::Drop},
+         expected::dropWhy(
+             "WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。"),
+         out, Manual::Drop},
+        {"msgDropWhyEmptyFile", "", [] { ::msgDropWhyEmptyFile(); },
+         expected::dropWhy(
+             "空のファイルです (0 バイト)。カードからのコピーが失敗したのかもしれません。") +
+             expected::dropWhy("元のファイルをもう一度コピーしてから切り分けてください。"),
+         out, Manual::Drop},
         {"msgDropWhyDamaged", "", [] { ::msgDropWhyDamaged(); },
          expected::dropWhy("ファイルが壊れています (形式の情報がないか、途中で切れています)。"),
          out, Manual::Drop},
         {"msgDropWhyNoData", "", [] { ::msgDropWhyNoData(); },
          expected::dropWhy("ファイルが壊れています (音のデータがありません)。"), out, Manual::Drop},
         {"msgDropWhyFloat", "", [] { ::msgDropWhyFloat(16); },
-         expected::dropWhy(
-             "16ビットの浮動小数点には対応していません。32ビットに変換してください。"),
-         out, Manual::Drop},
+         expected::dropWhy("16ビットの浮動小数点には対応していません。"), out, Manual::Drop},
         {"msgDropWhyExtensible", "", [] { ::msgDropWhyExtensible(); },
-         expected::dropWhy(
-             "拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。"),
-         out, Manual::Drop},
-        {"msgDropWhyCompressed", "", [] { ::msgDropWhyCompressed(0x55); },
-         expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
-         out, Manual::Drop},
+         expected::dropWhy("拡張形式の、扱えない種類のデータです。"), out, Manual::Drop},
+        {"msgDropWhyCompressed", "", [] { ::msgDropWhyCompressed("IMA ADPCM"); },
+         expected::dropWhy("圧縮された WAV ファイルです (IMA ADPCM)。"), out, Manual::Drop},
+        {"msgDropWhyCompressed", "Unknown", [] { ::msgDropWhyCompressed(nullptr); },
+         expected::dropWhy("圧縮された WAV ファイルです。"), out, Manual::Drop},
+        {"msgDropExportPcm", "", [] { ::msgDropExportPcm(); }, expected::msgDropExportPcm(), out,
+         Manual::Drop},
         {"msgDropWhyBits", "", [] { ::msgDropWhyBits(12); },
-         expected::dropWhy("12ビットには対応していません。16ビットか24ビットに変換してください。"),
-         out, Manual::Drop},
+         expected::dropWhy("12ビットには対応していません。"), out, Manual::Drop},
         {"msgDropWhyInconsistent", "", [] { ::msgDropWhyInconsistent(); },
          expected::dropWhy("形式の情報が食い違っています。ファイルが壊れています。"), out,
          Manual::Drop},
         // The longest length in the question's words, without the units that are zero.
         {"msgDropWhyPieceTooLarge", "", [] { ::msgDropWhyPieceTooLarge(11184); },
          expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
-             expected::dropWhy("長さを 3時間6分24秒 以下にして、もう一度ドロップしてください。"),
+             expected::dropWhy("長さを 3時間6分24秒 以下にして、もう一度切り分けてください。"),
          out, Manual::Drop},
         {"msgDropWhyPieceTooLarge", "Hours", [] { ::msgDropWhyPieceTooLarge(7200); },
          expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
-             expected::dropWhy("長さを 2時間 以下にして、もう一度ドロップしてください。"),
+             expected::dropWhy("長さを 2時間 以下にして、もう一度切り分けてください。"),
          out, Manual::None},
         {"msgDropWhyPieceTooLarge", "Seconds", [] { ::msgDropWhyPieceTooLarge(7205); },
          expected::dropWhy("この長さでは、切り分けたファイルが 4 GiB を超えます。") +
-             expected::dropWhy("長さを 2時間5秒 以下にして、もう一度ドロップしてください。"),
+             expected::dropWhy("長さを 2時間5秒 以下にして、もう一度切り分けてください。"),
          out, Manual::None},
         {"msgDropWhyRateTooLarge", "", [] { ::msgDropWhyRateTooLarge(); },
          expected::dropWhy(
@@ -481,7 +534,7 @@ const std::vector<MessageExample>& everyMessage() {
          out, Manual::Drop},
         {"msgDropWhyInputChanged", "", [] { ::msgDropWhyInputChanged(); },
          expected::dropWhy(
-             "切り分けている間にファイルが変わりました。もう一度ドロップしてください。"),
+             "切り分けている間にファイルが変わりました。もう一度切り分けてください。"),
          out, Manual::Drop},
         {"msgDropWhyNoWavFiles", "", [] { ::msgDropWhyNoWavFiles(); },
          expected::dropWhy("WAV ファイルがありません。"), out, Manual::Drop},
@@ -532,8 +585,15 @@ Bytes dropList(const std::vector<std::string>& paths) {
     return list;
 }
 
-Bytes dropSummary(int count, const std::vector<NotCut>& notCut) {
+Bytes dropSummary(int count, const std::vector<NotCut>& notCut,
+                  const std::vector<std::pair<std::string, int>>& cuts) {
     Bytes summary = expected::msgDropSummary(count, count - static_cast<int>(notCut.size()));
+    if (!cuts.empty()) {
+        summary += expected::msgDropCutHead();
+        for (const auto& [folder, pieces] : cuts) {
+            summary += expected::msgDropCutFolder(folder, pieces);
+        }
+    }
     if (!notCut.empty()) {
         summary += expected::msgDropFailedHead();
         for (const NotCut& file : notCut) {
@@ -549,8 +609,13 @@ Bytes dropHowFar(int finished, const std::string& folder) {
                                                  : expected::msgDropNoFinishedPiece());
 }
 
-Bytes dropProgressAtTen(const std::string& input, const std::string& base) {
-    return expected::msgPieceDoneLine(input, base + "000.wav", 0, 9, 10) +
-           expected::msgPieceDoneLine(input, base + "001.wav", 10, 19, 10) +
-           expected::msgPieceDoneLine(input, base + "002.wav", 20, 25, 5);
+Bytes dropPiecesAtTen(const std::string& base) {
+    return expected::msgDropPiece(base + "_000.wav", "0:00:00～0:00:10") +
+           expected::msgDropPiece(base + "_001.wav", "0:00:10～0:00:20") +
+           expected::msgDropPiece(base + "_002.wav", "0:00:20～0:00:25");
+}
+
+Bytes dropTakeAtTen(const std::string& base, const std::string& folder) {
+    return expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") +
+           expected::msgDropPiecesFolder(folder) + dropPiecesAtTen(base);
 }

@@ -65,9 +65,19 @@ Bytes msgDropNotALength();
 Bytes msgDropLengthZero();
 Bytes msgDropLengthTooLong();
 Bytes msgDropNoAnswer();
-Bytes msgDropFileStart(int index, int count, const std::string& name, const std::string& folder);
+Bytes msgDropFileStart(int index, int count, const std::string& name);
 Bytes msgDropFolderStart(int index, int count, const std::string& folder);
+// A take's line in plain words, from its UTF-8 text.
+Bytes msgDropTakeFacts(const std::string& facts);
+Bytes msgDropTakeUnfinished();
 Bytes msgDropPiecesFolder(const std::string& folder);
+Bytes msgDropPiecesFolderAgain(const std::string& earlier, const std::string& folder);
+// A piece's line, its range as the UTF-8 text "0:00:10～0:00:20".
+Bytes msgDropPiece(const std::string& name, const std::string& range);
+Bytes msgDropListedPiece(const std::string& name, const std::string& take);
+Bytes msgDropCutHead();
+Bytes msgDropCutFolder(const std::string& folder, int pieces);
+Bytes msgDropExportPcm();
 Bytes msgDropSummary(int count, int cut);
 Bytes msgDropFailedHead();
 Bytes msgDropFailedFile(const std::string& path);
@@ -79,9 +89,6 @@ Bytes msgDropNoFinishedPiece();
 Bytes msgDropStopped();
 Bytes msgDropPressAKey();
 Bytes msgLineEnd();
-// The progress line of the drop program, ended.
-Bytes msgPieceDoneLine(const std::string& input, const std::string& piece, int first, int end,
-                       int seconds);
 
 }  // namespace expected
 
@@ -131,7 +138,12 @@ struct NotCut {
 };
 // The lines under a take whose cut did not reach its end, with `finished` pieces in `folder`.
 Bytes dropHowFar(int finished, const std::string& folder);
-// The summary: how many of `count` files were cut, and the ones that were not.
-Bytes dropSummary(int count, const std::vector<NotCut>& notCut);
-// The progress lines of the drop program for the 25-second take at 10 seconds.
-Bytes dropProgressAtTen(const std::string& input, const std::string& base);
+// The summary: how many of `count` files were cut, where the pieces of those that were are
+// (their folders and how many pieces each holds), and the ones that were not.
+Bytes dropSummary(int count, const std::vector<NotCut>& notCut,
+                  const std::vector<std::pair<std::string, int>>& cuts = {});
+// The piece lines of the drop program for the 25-second take at 10 seconds, the pieces
+// named after `base`.
+Bytes dropPiecesAtTen(const std::string& base);
+// The lines under that take's name: what it is, its pieces' folder and the pieces.
+Bytes dropTakeAtTen(const std::string& base, const std::string& folder);

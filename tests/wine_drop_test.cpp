@@ -415,21 +415,23 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
     const ToolRun r = runDrop(dir.path(), args, "10\n");
 
     const Bytes summary = dropSummary(
-        6, {{args[1],
-             expected::dropWhy("WAV ファイルではありません (MP3 などは WAV に変換してください)。"),
-             ""},
-            {args[2],
-             expected::dropWhy("圧縮された WAV ファイルです (形式 0055)。PCM に変換してください。"),
-             ""},
-            {args[3],
-             expected::dropWhy(
-                 "16ビットの浮動小数点には対応していません。32ビットに変換してください。"),
-             ""},
-            {args[4], expected::dropWhy("WAV ファイルがありません。"), ""},
-            {args[5],
-             expected::dropWhy(
-                 "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
-             ""}});
+        6,
+        {{args[1],
+          expected::dropWhy(
+              "WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。"),
+          ""},
+         {args[2],
+          expected::dropWhy("圧縮された WAV ファイルです (MP3)。") + expected::msgDropExportPcm(),
+          ""},
+         {args[3],
+          expected::dropWhy("16ビットの浮動小数点には対応していません。") +
+              expected::msgDropExportPcm(),
+          ""},
+         {args[4], expected::dropWhy("WAV ファイルがありません。"), ""},
+         {args[5],
+          expected::dropWhy(
+              "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
+          ""}});
     ASSERT_GE(r.out.size(), crlf(summary).size());
     EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
     EXPECT_EQ(r.status, 255);

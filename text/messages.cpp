@@ -1,8 +1,10 @@
 #include "text/messages.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -15,6 +17,23 @@ namespace {
 #endif
 
 std::string formatted(const char* format, va_list args) WAVSLICE_PRINTF(1, 0);
+
+// Whether the UTF-8 character of `length` bytes at `at` takes two columns on a terminal or a
+// Japanese console: the East Asian wide and full-width ranges, and the punctuation that a
+// Japanese console draws wide.
+bool wide(const std::string& text, std::size_t at, std::size_t length) {
+    if (length < 2 || at + length > text.size()) {
+        return false;
+    }
+    std::uint32_t c = static_cast<unsigned char>(text[at]) & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    }
+    return (c >= 0x1100 && c <= 0x115F) || c == 0x2026 || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x1F300;
+}
 void out(const char* format, ...) WAVSLICE_PRINTF(1, 2);
 void err(const char* format, ...) WAVSLICE_PRINTF(1, 2);
 
@@ -49,6 +68,52 @@ void err(const char* format, ...) {
 }
 
 }  // namespace
+
+std::size_t textColumns(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0xC0 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        columns += wide(text, i, length) ? 2u : 1u;
+        i += length;
+    }
+    return columns;
+}
+
+std::string textShortened(const std::string& text, std::size_t columns) {
+    if (textColumns(text) <= columns) {
+        return text;
+    }
+    // Whole characters from each end, the ellipsis (two columns on a Japanese console)
+    // between them.
+    const std::size_t room = columns > 2 ? columns - 2 : 0;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(text.size());
+    // Characters [0, head) from the front and [tail, end) from the back, taken in turn.
+    std::size_t head = 0;
+    std::size_t tail = starts.size() - 1;
+    std::size_t used = 0;
+    for (bool front = true; head < tail; front = !front) {
+        const std::size_t from = front ? starts[head] : starts[tail - 1];
+        const std::size_t to = front ? starts[head + 1] : starts[tail];
+        const std::size_t width = textColumns(text.substr(from, to - from));
+        if (used + width > room) {
+            break;
+        }
+        used += width;
+        if (front) {
+            ++head;
+        } else {
+            --tail;
+        }
+    }
+    return text.substr(0, starts[head]) + "…" + text.substr(starts[tail]);
+}
 
 void printUsage() {
     err("ステレオ wav ファイルから必要な部分を取り出す\n\n"
@@ -184,14 +249,6 @@ void msgPieceDone(const char* inputPath, const char* pieceName, std::int32_t sta
     std::fflush(stdout);
 }
 
-// The same line, ended, for a caller whose next text must not join it.
-void msgPieceDoneLine(const char* inputPath, const char* pieceName, std::int32_t startSecond,
-                      std::int32_t endSecond, std::int32_t seconds) {
-    out("%s を %sへ変換しました, %3d - %3d (%dsec).\n", inputPath, pieceName, startSecond,
-        endSecond, seconds);
-    std::fflush(stdout);
-}
-
 void msgCannotOpen(const char* path) {
     err("%s をオープンできません.\n", path);
 }
@@ -205,15 +262,14 @@ void msgDataWriteFailed() {
 }
 
 void msgDropTitle(const char* version) {
-    out("wavslice-drop %s\nドロップした WAV ファイルを、指定した長さごとに切り分けます。\n",
-        version);
+    out("wavslice-drop %s\nWAV ファイルを、指定した長さごとに切り分けます。\n", version);
 }
 
 void msgDropHowTo() {
     out("\nこのプログラムのアイコンに WAV ファイルをドロップしてください。\n"
         "WAV ファイルの入ったフォルダをドロップしてもかまいません。\n"
         "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
-        "例: C:\\rec\\take.wav → C:\\rec\\take\\take000.wav、take001.wav、…\n\n"
+        "例: C:\\rec\\take.wav → C:\\rec\\take\\take_000.wav、take_001.wav、…\n\n"
         "右クリックの [送る] から使うには、エクスプローラーのアドレスバーに\n"
         "shell:sendto と入力して開いたフォルダに、このプログラムの\n"
         "ショートカットを置いてください。\n\n"
@@ -224,15 +280,15 @@ void msgDropHowTo() {
 void msgDropHowToLinux() {
     out("\nWAV ファイルを指定してください。WAV ファイルの入ったフォルダでもかまいません。\n"
         "切り分けたファイルは、元のファイルの横に作るフォルダに入ります。\n"
-        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take000.wav、take001.wav、…\n\n"
-        "ファイルマネージャーからは、WAV ファイルを右クリックして\n"
+        "例: wavslice-drop ~/rec/take.wav → ~/rec/take/take_000.wav、take_001.wav、…\n\n"
+        "ファイルマネージャーからは、WAV ファイルかフォルダを右クリックして\n"
         "[アプリケーションで開く] から「WAV 切り分け」を選んでください。\n\n"
         "長さを引数で指定するときは wavslice を使います。\n"
         "例: wavslice in.wav 10\n");
 }
 
 void msgDropFileCount(int count) {
-    out("\nドロップしたもの (%d 個):\n", count);
+    out("\n切り分けるもの (%d 個):\n", count);
 }
 
 void msgDropListedFile(const char* path) {
@@ -245,6 +301,10 @@ void msgDropListedFolder(const char* path, int wavFiles) {
     } else {
         out("  %s (フォルダ: WAV ファイル %d 個)\n", path, wavFiles);
     }
+}
+
+void msgDropListedPiece(const char* name, const char* take) {
+    out("    %s は %s を切り分けたファイルなので、切り分けません。\n", name, take);
 }
 
 // Ends without a line feed: the answer is typed on the same line.
@@ -276,20 +336,112 @@ void msgDropNoAnswer() {
     out("\n長さが入力されなかったので、何も切り分けずに終わります。\n");
 }
 
-void msgDropFileStart(int index, int count, const char* name, const char* folder) {
-    out("\n[%d/%d] %s\n場所: %s\n", index, count, name, folder);
+void msgDropFileStart(int index, int count, const char* name) {
+    out("\n[%d/%d] %s\n", index, count, name);
 }
 
 void msgDropFolderStart(int index, int count, const char* folder) {
     out("\n[%d/%d] %s\n", index, count, folder);
 }
 
+std::string textTakeFacts(bool rf64, unsigned channels, unsigned bitsPerSample, bool floating,
+                          std::uint32_t sampleRate, std::uint64_t seconds) {
+    std::string text = rf64 ? "RF64、" : "";
+    if (channels == 1) {
+        text += "モノラル、";
+    } else if (channels == 2) {
+        text += "ステレオ、";
+    } else {
+        text += std::to_string(channels) + "チャンネル、";
+    }
+    text += std::to_string(bitsPerSample) + (floating ? "ビット浮動小数点、" : "ビット、");
+    // 48kHz, 44.1kHz, 22.05kHz: the rate in kHz without trailing zeros.
+    if (sampleRate < 1000) {
+        return text + std::to_string(sampleRate) + "Hz、" + textDuration(seconds);
+    }
+    std::string rate = std::to_string(sampleRate / 1000);
+    std::string fraction = std::to_string(1000 + sampleRate % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (!fraction.empty()) {
+        rate += "." + fraction;
+    }
+    return text + rate + "kHz、" + textDuration(seconds);
+}
+
+std::string textDuration(std::uint64_t seconds) {
+    const std::string h = std::to_string(seconds / 3600);
+    const std::string m = std::to_string(seconds / 60 % 60);
+    const std::string s = std::to_string(seconds % 60);
+    if (seconds >= 3600) {
+        return h + "時間" + m + "分" + s + "秒";
+    }
+    return seconds >= 60 ? m + "分" + s + "秒" : s + "秒";
+}
+
+void msgDropTakeFacts(const std::string& facts) {
+    out("%s\n", facts.c_str());
+}
+
+void msgDropTakeUnfinished() {
+    out("録音が途中で止まったファイルです。データのある最後までを切り分けます。\n");
+}
+
 void msgDropPiecesFolder(const char* folder) {
-    out("\n切り分けたファイルを、フォルダ「%s」に入れます。\n", folder);
+    out("切り分けたファイルを、フォルダ「%s」に入れます。\n", folder);
+}
+
+void msgDropPiecesFolderAgain(const char* earlier, const char* folder) {
+    out("前に切り分けたフォルダ「%s」はそのままにして、「%s」に入れます。\n", earlier, folder);
+}
+
+namespace {
+
+// "1:05:00": a time within the take, hours unpadded.
+std::string clock(std::int64_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+}  // namespace
+
+void msgDropPiece(const char* name, std::int64_t firstSecond, std::int64_t endSecond) {
+    const std::string range = clock(firstSecond) + "～" + clock(endSecond);
+    // The line fits a console's 80 columns: a long name gives up its middle, the times stay.
+    const std::size_t room = 79 - 2 - 2 - textColumns(range);
+    out("  %s  %s\n", textShortened(name, room).c_str(), range.c_str());
+    std::fflush(stdout);
+}
+
+void msgDropProgress(int percent, std::int64_t secondsLeft, int* shownColumns) {
+    std::string line = "  切り分けています… " + std::to_string(percent) + "%";
+    if (secondsLeft >= 0) {
+        line += "  全体の残り 約" + textDuration(static_cast<std::uint64_t>(secondsLeft));
+    }
+    const int columns = static_cast<int>(textColumns(line));
+    // Spaces over what a longer line before left; the cursor then waits at its end.
+    line.append(static_cast<std::size_t>(std::max(0, *shownColumns - columns)), ' ');
+    out("\r%s", line.c_str());
+    std::fflush(stdout);
+    *shownColumns = columns;
+}
+
+void msgDropProgressClear(int shownColumns) {
+    out("\r%s\r", std::string(static_cast<std::size_t>(shownColumns), ' ').c_str());
+    std::fflush(stdout);
 }
 
 void msgDropSummary(int count, int cut) {
     out("\n%d 個のファイルのうち %d 個を切り分けました。\n", count, cut);
+}
+
+void msgDropCutHead() {
+    out("\n切り分けたファイルの場所:\n");
+}
+
+void msgDropCutFolder(const char* folder, int pieces) {
+    out("  %s (%d 個)\n", folder, pieces);
 }
 
 void msgDropFailedHead() {
@@ -307,7 +459,12 @@ void msgDropWhyCannotOpen() {
 }
 
 void msgDropWhyNotWav() {
-    out("    WAV ファイルではありません (MP3 などは WAV に変換してください)。\n");
+    out("    WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。\n");
+}
+
+void msgDropWhyEmptyFile() {
+    out("    空のファイルです (0 バイト)。カードからのコピーが失敗したのかもしれません。\n"
+        "    元のファイルをもう一度コピーしてから切り分けてください。\n");
 }
 
 void msgDropWhyDamaged() {
@@ -319,21 +476,28 @@ void msgDropWhyNoData() {
 }
 
 void msgDropWhyFloat(unsigned bitsPerSample) {
-    out("    %uビットの浮動小数点には対応していません。32ビットに変換してください。\n",
-        bitsPerSample);
+    out("    %uビットの浮動小数点には対応していません。\n", bitsPerSample);
 }
 
 void msgDropWhyExtensible() {
-    out("    拡張形式 (FFFE) の、扱えない種類のデータです。PCM に変換してください。\n");
+    out("    拡張形式の、扱えない種類のデータです。\n");
 }
 
-void msgDropWhyCompressed(unsigned formatTag) {
-    out("    圧縮された WAV ファイルです (形式 %04X)。PCM に変換してください。\n", formatTag);
+void msgDropWhyCompressed(const char* kind) {
+    if (kind == nullptr) {
+        out("    圧縮された WAV ファイルです。\n");
+    } else {
+        out("    圧縮された WAV ファイルです (%s)。\n", kind);
+    }
 }
 
 void msgDropWhyBits(unsigned bitsPerSample) {
-    out("    %uビットには対応していません。16ビットか24ビットに変換してください。\n",
-        bitsPerSample);
+    out("    %uビットには対応していません。\n", bitsPerSample);
+}
+
+void msgDropExportPcm() {
+    out("    録音機や編集ソフトの設定で「WAV (PCM)」を選び、録音か書き出しを\n"
+        "    し直してください。16ビットか24ビットなら、どれでも切り分けられます。\n");
 }
 
 void msgDropWhyByteRate() {
@@ -357,7 +521,7 @@ void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
         length += std::to_string(longestSeconds % 60) + "秒";
     }
     out("    この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
-        "    長さを %s 以下にして、もう一度ドロップしてください。\n",
+        "    長さを %s 以下にして、もう一度切り分けてください。\n",
         length.c_str());
 }
 
@@ -414,7 +578,7 @@ void msgDropWhyCopyFailed() {
 }
 
 void msgDropWhyInputChanged() {
-    out("    切り分けている間にファイルが変わりました。もう一度ドロップしてください。\n");
+    out("    切り分けている間にファイルが変わりました。もう一度切り分けてください。\n");
 }
 
 void msgDropWhyNoWavFiles() {

@@ -8,7 +8,20 @@
 // both streams on one terminal, pipe or file keep the order in which the lines were printed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+// Columns of a UTF-8 text on a terminal or a Japanese console: two for a wide character.
+std::size_t textColumns(const std::string& text);
+// `text` in at most `columns` columns, its middle given up for "…" where it does not fit.
+std::string textShortened(const std::string& text, std::size_t columns);
+// "ステレオ、24ビット、48kHz、2時間0分0秒": a take in plain words, "RF64、" before it where
+// it applies.
+std::string textTakeFacts(bool rf64, unsigned channels, unsigned bitsPerSample, bool floating,
+                          std::uint32_t sampleRate, std::uint64_t seconds);
+// "2時間0分0秒", "10分30秒", "45秒".
+std::string textDuration(std::uint64_t seconds);
 
 // Command line
 void printUsage();
@@ -40,8 +53,6 @@ void msgNoDataChunk();
 void msgPieceLengthRefused();
 void msgPieceDone(const char* inputPath, const char* pieceName, std::int32_t startSecond,
                   std::int32_t endSecond, std::int32_t seconds);
-void msgPieceDoneLine(const char* inputPath, const char* pieceName, std::int32_t startSecond,
-                      std::int32_t endSecond, std::int32_t seconds);
 void msgCannotOpen(const char* path);
 void msgHeaderWriteFailed(const char* pieceName);
 void msgDataWriteFailed();
@@ -53,25 +64,39 @@ void msgDropHowToLinux();
 void msgDropFileCount(int count);
 void msgDropListedFile(const char* path);
 void msgDropListedFolder(const char* path, int wavFiles);
+void msgDropListedPiece(const char* name, const char* take);
 void msgDropAskSeconds();
 void msgDropNoSeconds();
 void msgDropNotALength();
 void msgDropLengthZero();
 void msgDropLengthTooLong();
 void msgDropNoAnswer();
-void msgDropFileStart(int index, int count, const char* name, const char* folder);
+void msgDropFileStart(int index, int count, const char* name);
 void msgDropFolderStart(int index, int count, const char* folder);
+void msgDropTakeFacts(const std::string& facts);
+void msgDropTakeUnfinished();
 void msgDropPiecesFolder(const char* folder);
+void msgDropPiecesFolderAgain(const char* earlier, const char* folder);
+void msgDropPiece(const char* name, std::int64_t firstSecond, std::int64_t endSecond);
+// Redraws the progress line over one of `*shownColumns`, which become its own. A time left
+// below 0 is not known yet.
+void msgDropProgress(int percent, std::int64_t secondsLeft, int* shownColumns);
+void msgDropProgressClear(int shownColumns);
+void msgDropCutHead();
+void msgDropCutFolder(const char* folder, int pieces);
 void msgDropSummary(int count, int cut);
 void msgDropFailedHead();
 void msgDropFailedFile(const char* path);
 void msgDropWhyCannotOpen();
 void msgDropWhyNotWav();
+void msgDropWhyEmptyFile();
 void msgDropWhyDamaged();
 void msgDropWhyNoData();
 void msgDropWhyFloat(unsigned bitsPerSample);
 void msgDropWhyExtensible();
-void msgDropWhyCompressed(unsigned formatTag);
+// `kind` null where it is not known.
+void msgDropWhyCompressed(const char* kind);
+void msgDropExportPcm();
 void msgDropWhyBits(unsigned bitsPerSample);
 void msgDropWhyByteRate();
 void msgDropWhyInconsistent();

@@ -13,12 +13,15 @@
 namespace {
 
 // A read that failed, not one that met the end of the file: a failing disk or card must not
-// be taken for a recording cut short. Returns -1 after its message, or 0 at the end.
-int failedRead(std::FILE* in) {
+// be taken for a recording cut short. Returns -1 after its message (where the read reports),
+// or 0 at the end.
+int failedRead(std::FILE* in, bool report) {
     if (std::ferror(in) == 0) {
         return 0;
     }
-    msgRiffReadFailed(tell64(in));
+    if (report) {
+        msgRiffReadFailed(tell64(in));
+    }
     return -1;
 }
 
@@ -62,13 +65,16 @@ std::uint16_t subformat(const std::vector<unsigned char>& payload) {
 
 // Reads the 16 bytes and prints the six report lines. Returns 0, or -1 when the 16 bytes
 // are not there (with a message only for a read error).
-int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload) {
+int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload, bool report) {
     payload->assign(kWavFmtSize, 0);
     if (std::fread(payload->data(), kWavFmtSize, 1, in) != 1) {
-        failedRead(in);
+        failedRead(in, report);
         return -1;
     }
     fmt = wavFmtDecode(payload->data());
+    if (!report) {
+        return 0;
+    }
     msgFmtReport(fmt.formatTag, fmt.channels, fmt.sampleRate, fmt.bytesPerSecond, fmt.blockAlign,
                  fmt.bitsPerSample);
     return 0;
@@ -78,14 +84,14 @@ int fmtReport(std::FILE* in, WavFmt& fmt, std::vector<unsigned char>* payload) {
 // rest there, up to kFmtMost bytes in all, and judges it. ReadFailed or Damaged where the
 // rest is not there.
 CutFault takeFmtRest(std::FILE* in, std::uint32_t size, const WavFmt& fmt,
-                     std::vector<unsigned char>* payload) {
+                     std::vector<unsigned char>* payload, bool report) {
     if (size < kWavFmtSize) {
         return CutFault::Inconsistent;
     }
     payload->resize(std::min(size, kFmtMost));
     const std::size_t rest = payload->size() - kWavFmtSize;
     if (rest > 0 && std::fread(payload->data() + kWavFmtSize, rest, 1, in) != 1) {
-        if (failedRead(in) != 0) {
+        if (failedRead(in, report) != 0) {
             return CutFault::ReadFailed;
         }
         return CutFault::Damaged;
@@ -118,7 +124,8 @@ std::vector<unsigned char> pieceFmtOf(std::uint16_t tag, std::vector<unsigned ch
 int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& info) {
     WavFmt fmt{};
     std::vector<unsigned char> payload;
-    const int status = rules == WavRules::Tool ? wavFmtRead(in, fmt) : fmtReport(in, fmt, &payload);
+    const int status =
+        rules == WavRules::Tool ? wavFmtRead(in, fmt) : fmtReport(in, fmt, &payload, info.report);
     // Only a payload cut short, or a read error, stops the read before its end.
     if (status != 0 && (std::feof(in) != 0 || std::ferror(in) != 0)) {
         info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::Damaged;
@@ -136,7 +143,7 @@ int fmtChunkRead(std::FILE* in, std::uint32_t size, WavRules rules, WavInfo& inf
         return status;
     }
     // The rest of the payload, for the extensible fields and for the pieces to carry.
-    info.fault = takeFmtRest(in, size, fmt, &payload);
+    info.fault = takeFmtRest(in, size, fmt, &payload, info.report);
     if (info.fault == CutFault::ReadFailed || info.fault == CutFault::Damaged) {
         return -1;
     }
@@ -158,7 +165,7 @@ enum class Walk { Next, End, Failed };
 // Moves `in` to the header after a chunk of `size` bytes whose payload ends at `end`.
 // Writers pad an odd payload with one zero byte. A chunk id never starts with zero, so any
 // other byte there begins the next header, as in files written without the pad.
-Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint64_t size) {
+Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint64_t size, bool report) {
     // A seek past the end of the file succeeds; the next header read then comes up short.
     if (seek64(in, end) != 0) {
         return Walk::End;
@@ -167,7 +174,7 @@ Walk toNextChunk(std::FILE* in, std::int64_t end, std::uint64_t size) {
         return Walk::Next;
     }
     const int pad = std::fgetc(in);
-    if (failedRead(in) != 0) {
+    if (failedRead(in, report) != 0) {
         return Walk::Failed;
     }
     if (pad == 0) {
@@ -193,6 +200,8 @@ struct Ds64Entry {
 // What the container says beyond its chunks.
 struct Container {
     WavRules rules = WavRules::Tool;
+    // Whether the walk prints its report and its refusals: always under the Tool rules.
+    bool report = true;
     // RF64 or BW64: a "data" size of 0xFFFFFFFF stands for the ds64 chunk's, another chunk's
     // for the first unused entry of its id in the table.
     bool rf64 = false;
@@ -260,7 +269,7 @@ bool isTrailingId(const unsigned char* b) {
 // Of the chunks that end at the same place, the one that starts first wins: one that starts
 // later lies inside its payload (a chunk within a LIST), while one that starts in the audio
 // needs its id and its exact 32-bit size both to turn up there by chance.
-std::int64_t audioEnd(std::FILE* in, std::int64_t from, std::int64_t fileSize) {
+std::int64_t audioEnd(std::FILE* in, std::int64_t from, std::int64_t fileSize, bool report) {
     constexpr std::int64_t kTrailingMost = 16 << 20;
     const std::int64_t start = std::max(from, fileSize - kTrailingMost);
     if (fileSize - start < static_cast<std::int64_t>(kChunkHeaderSize) || seek64(in, start) != 0) {
@@ -278,7 +287,7 @@ std::int64_t audioEnd(std::FILE* in, std::int64_t from, std::int64_t fileSize) {
             std::min<std::uint64_t>(block.size() - held, length - base - held));
         if (std::fread(block.data() + held, 1, want, in) != want) {
             // A file that has shrunk since its size was taken ends elsewhere: no chunk is sure.
-            return failedRead(in) != 0 ? -1 : fileSize;
+            return failedRead(in, report) != 0 ? -1 : fileSize;
         }
         held += want;
         std::size_t at = 0;
@@ -326,31 +335,37 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
             chunkKind(chunk.id) == ChunkKind::Data ? chunk.size : tableSize(&c, chunk);
         switch (chunkKind(chunk.id)) {
             case ChunkKind::Fmt:
-                msgFmtLength(chunk.size);
+                if (c.report) {
+                    msgFmtLength(chunk.size);
+                }
                 if (fmtChunkRead(in, chunk.size, c.rules, info) != 0) {
                     return -1;
                 }
                 met->fmt = true;
                 break;
             case ChunkKind::Data: {
-                msgDataLength(c.rf64 && chunk.size == UINT32_MAX ? c.ds64Data : chunk.size);
+                if (c.report) {
+                    msgDataLength(c.rf64 && chunk.size == UINT32_MAX ? c.ds64Data : chunk.size);
+                }
                 info.dataOffset = payload;
                 met->data = true;
                 const std::int64_t taken =
                     c.rules == WavRules::Take ? takeDataSize(c, chunk.size, payload) : chunk.size;
                 if (taken < 0) {
-                    const std::int64_t end =
-                        c.fileSize > payload ? audioEnd(in, payload, c.fileSize) : c.fileSize;
+                    const std::int64_t end = c.fileSize > payload
+                                                 ? audioEnd(in, payload, c.fileSize, c.report)
+                                                 : c.fileSize;
                     if (end < 0 && c.fileSize >= 0) {
                         info.fault = CutFault::ReadFailed;
                         return -1;
                     }
                     const std::int64_t toEnd = end > payload ? end - payload : 0;
-                    if (end < c.fileSize) {
+                    if (c.report && end < c.fileSize) {
                         msgDataToChunks(static_cast<std::uint64_t>(toEnd));
-                    } else {
+                    } else if (c.report) {
                         msgDataToEnd(static_cast<std::uint64_t>(toEnd));
                     }
+                    info.sizeUnwritten = true;
                     // Cut in whole seconds, which are whole frames, the data ends in whole
                     // frames whatever the last one holds.
                     info.dataLength = static_cast<std::uint64_t>(toEnd);
@@ -361,7 +376,9 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
                 break;
             }
             case ChunkKind::Other:
-                msgOtherChunkLength(chunk.id.data(), size);
+                if (c.report) {
+                    msgOtherChunkLength(chunk.id.data(), size);
+                }
                 break;
         }
         // A size from the ds64 table may reach past any file: the walk ends there, as it does
@@ -369,7 +386,8 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
         if (size > static_cast<std::uint64_t>(INT64_MAX - payload)) {
             break;
         }
-        const Walk walk = toNextChunk(in, payload + static_cast<std::int64_t>(size), size);
+        const Walk walk =
+            toNextChunk(in, payload + static_cast<std::int64_t>(size), size, c.report);
         if (walk == Walk::Failed) {
             info.fault = CutFault::ReadFailed;
             return -1;
@@ -378,7 +396,7 @@ int chunksRead(std::FILE* in, Container& c, WavInfo& info, Met* met) {
             break;
         }
     }
-    if (failedRead(in) != 0) {
+    if (failedRead(in, c.report) != 0) {
         info.fault = CutFault::ReadFailed;
         return -1;
     }
@@ -395,13 +413,13 @@ int ds64TableRead(std::FILE* in, std::uint32_t size, Container* c) {
     constexpr std::uint32_t kTableMost = 1024;
     std::array<unsigned char, kEntrySize> b{};
     if (size < kTableAt + 4 || std::fread(b.data(), 4, 1, in) != 1) {
-        return failedRead(in);
+        return failedRead(in, c->report);
     }
     const std::uint32_t count =
         std::min({le32(b.data()), (size - kTableAt - 4) / kEntrySize, kTableMost});
     for (std::uint32_t i = 0; i < count; ++i) {
         if (std::fread(b.data(), b.size(), 1, in) != 1) {
-            return failedRead(in);
+            return failedRead(in, c->report);
         }
         c->table.push_back({{b[0], b[1], b[2], b[3]}, le64(b.data() + 4), false});
     }
@@ -416,7 +434,7 @@ int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
     constexpr std::uint32_t kDs64Least = 24;
     std::array<unsigned char, kChunkHeaderSize + kDs64Least> b{};
     const bool whole = std::fread(b.data(), b.size(), 1, in) == 1;
-    if (!whole && failedRead(in) != 0) {
+    if (!whole && failedRead(in, c->report) != 0) {
         info.fault = CutFault::ReadFailed;
         return -1;
     }
@@ -434,14 +452,16 @@ int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
         info.fault = CutFault::Damaged;
         return -1;
     }
-    msgOtherChunkLength(chunk.id.data(), chunk.size);
+    if (c->report) {
+        msgOtherChunkLength(chunk.id.data(), chunk.size);
+    }
     c->ds64Data = le64(b.data() + kChunkHeaderSize + 8);
     if (ds64TableRead(in, chunk.size, c) != 0) {
         info.fault = CutFault::ReadFailed;
         return -1;
     }
     const std::int64_t payload = static_cast<std::int64_t>(kRiffHeaderSize + kChunkHeaderSize);
-    if (toNextChunk(in, payload + chunk.size, chunk.size) == Walk::Failed) {
+    if (toNextChunk(in, payload + chunk.size, chunk.size, c->report) == Walk::Failed) {
         info.fault = CutFault::ReadFailed;
         return -1;
     }
@@ -452,7 +472,7 @@ int ds64Read(std::FILE* in, Container* c, WavInfo& info) {
 
 int wavFmtRead(std::FILE* in, WavFmt& fmt) {
     std::vector<unsigned char> payload;
-    if (fmtReport(in, fmt, &payload) != 0) {
+    if (fmtReport(in, fmt, &payload, true) != 0) {
         // A payload cut short by the end of the file fails without a message, a read error
         // with one.
         return -1;
@@ -509,17 +529,26 @@ namespace {
 
 int headerRead(const char* path, WavRules rules, WavInfo& info, File& input) {
     File file = fileOpenRead(path, &info.inputId, &info.inputVersion);
+    const bool report = rules == WavRules::Tool || info.report;
     // The report would grow the input and be read back as chunks. An input that cannot be
     // opened is looked up by its path, so that its failure is not said into it either (Windows
     // refuses an input that a shell holds open for appending).
     FileId at = info.inputId;
-    if ((file || fileIdentify(path, &at) == 0) && wavInputTakesOutput(path, at)) {
-        info.fault = CutFault::InputIsOutput;
-        return -1;
+    if (file || fileIdentify(path, &at) == 0) {
+        const StandardStreams streams = fileStandardStreamsTo(at);
+        if (streams.output || streams.error) {
+            info.fault = CutFault::InputIsOutput;
+            if (report) {
+                wavInputTakesOutput(path, at);
+            }
+            return -1;
+        }
     }
     if (!file) {
         info.fault = CutFault::InputOpen;
-        msgInputOpenFailed(path);
+        if (report) {
+            msgInputOpenFailed(path);
+        }
         return -1;
     }
     if (wavHeaderReadStream(file.get(), path, info, rules) != 0) {
@@ -581,14 +610,24 @@ int wavTakeRead(const char* path, WavInfo& info, File& input) {
 }
 
 int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules rules) {
-    msgPathLine(path);
+    Container c;
+    c.rules = rules;
+    c.report = rules == WavRules::Tool || info.report;
+    if (c.report) {
+        msgPathLine(path);
+    }
 
     std::array<unsigned char, kRiffHeaderSize> rb{};
-    if (std::fread(rb.data(), rb.size(), 1, in) != 1) {
-        info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed : CutFault::NotWav;
-        msgRiffReadFailed(tell64(in));
+    const std::size_t got = std::fread(rb.data(), 1, rb.size(), in);
+    if (got != rb.size()) {
+        info.fault = std::ferror(in) != 0 ? CutFault::ReadFailed
+                     : got == 0           ? CutFault::EmptyFile
+                                          : CutFault::NotWav;
         // A file shorter than its header, an empty one above all, prints the position alone.
-        if (info.fault == CutFault::ReadFailed) {
+        if (c.report) {
+            msgRiffReadFailed(tell64(in));
+        }
+        if (c.report && info.fault == CutFault::ReadFailed) {
             msgReadError();
         }
         return -1;
@@ -597,16 +636,18 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
     // "WAVE" is judged before "RIFF": a file that fails both hears only about "WAVE".
     if (!fourCcIs(riff.waveId, "WAVE")) {
         info.fault = CutFault::NotWav;
-        msgNoWave();
+        if (c.report) {
+            msgNoWave();
+        }
         return -1;
     }
-    Container c;
-    c.rules = rules;
     c.rf64 =
         rules == WavRules::Take && (fourCcIs(riff.riffId, "RF64") || fourCcIs(riff.riffId, "BW64"));
     if (!fourCcIs(riff.riffId, "RIFF") && !c.rf64) {
         info.fault = CutFault::NotWav;
-        msgNotRiff();
+        if (c.report) {
+            msgNotRiff();
+        }
         return -1;
     }
     if (rules == WavRules::Take) {
@@ -623,12 +664,16 @@ int wavHeaderReadStream(std::FILE* in, const char* path, WavInfo& info, WavRules
     }
     if (!met.fmt) {
         info.fault = CutFault::NoFmt;
-        msgNoFmtChunk();
+        if (c.report) {
+            msgNoFmtChunk();
+        }
         return -1;
     }
     if (!met.data) {
         info.fault = CutFault::NoData;
-        msgNoDataChunk();
+        if (c.report) {
+            msgNoDataChunk();
+        }
         return -1;
     }
     if (rules == WavRules::Tool) {

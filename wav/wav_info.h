@@ -9,6 +9,8 @@
 
 #include "platform/file_id.h"
 
+struct CutFace;
+
 // Why a cut stopped, beside the message that said so: for a caller that explains it again
 // in words of its own (the drop program's summary).
 enum class CutFault {
@@ -16,6 +18,7 @@ enum class CutFault {
     InputOpen,      // the input cannot be opened
     InputIsOutput,  // standard output or error goes to the input
     ReadFailed,     // a read error of the disk or card
+    EmptyFile,      // not a byte in the file
     NotWav,         // no RIFF "WAVE" header
     Damaged,        // a "fmt " payload cut short
     NoFmt,          // no "fmt " chunk
@@ -26,9 +29,11 @@ enum class CutFault {
     ByteRate,
     Inconsistent,  // fields that contradict one another (a take read by the drop program)
     PieceLength,   // the piece length refused
-    PieceOpen,     // a piece cannot be created
-    CopyFailed,    // a piece's header or data did not reach it whole
-    InputChanged,  // the input gone, replaced or written into since its header was read
+    PieceOpen,     // a piece cannot be created, or its name was taken meanwhile
+    HeaderFailed,  // a piece's header did not reach it
+    CopyFailed,    // a piece's data did not reach it whole
+    InputGone,     // the input cannot be opened anew as the file its header was read from
+    InputChanged,  // the input written into since its header was read
     Stopped,       // a stop asked for (stopCatch), which only the drop program catches
 };
 
@@ -62,12 +67,18 @@ struct WavInfo {
     std::vector<unsigned char> pieceFmt;
     // An RF64 or BW64 take, with or without its ds64 chunk: one the tool never cuts.
     bool rf64 = false;
+    // A take whose "data" size was never written (a recording cut short): its data runs to
+    // the end of the file, or to the recorder's chunks after it.
+    bool sizeUnwritten = false;
 
     // A caller that cuts many files sets these; the tool leaves them as they are.
     // Other files that no piece may be, as it may not be the input.
     std::vector<FileId> spared;
-    // Each progress line ends its line, so that no later text joins it.
-    bool progressLineEnds = false;
+    // The header's report and its refusals, printed as the walk meets them: the tool's, and
+    // the drop program's details. Without it the face says what it makes of the take.
+    bool report = true;
+    // Whoever is told of each piece, the copy's progress and each fault; none, the tool's words.
+    const CutFace* face = nullptr;
     // Each piece is written under its name and ".part", made on disk, and only then renamed,
     // never over a file: a piece under its own name is always whole.
     bool unfinishedNames = false;
