@@ -37,6 +37,9 @@
 //       at most 6 bytes in the others; or copies nothing and returns 0, as on a file
 //       system that serves data but reports its size as 0 (direct I/O); or copies at most 37
 //       bytes, part of a frame, and returns 0 in the call after;
+//   WAVSLICE_COPY_PAUSE=<ms>
+//       every copy_file_range() call waits <ms> milliseconds first, as a slow card does, so
+//       that what is shown while a piece is written stays long enough to be seen;
 //   WAVSLICE_READ_FAILS=<name>:<offset>
 //       a stream that fdopen() makes on a file whose last component is <name> reads the file
 //       up to <offset>, and fails with EIO there, as a failing disk or card does;
@@ -366,6 +369,11 @@ extern "C" ssize_t copy_file_range(int inFd, off64_t* inOffset, int outFd, off64
             }
             length /= 2;
         }
+    }
+    if (const char* ms = std::getenv("WAVSLICE_COPY_PAUSE")) {
+        const long pause = std::strtol(ms, nullptr, 10);
+        const timespec wait{pause / 1000, pause % 1000 * 1000000};
+        nanosleep(&wait, nullptr);
     }
     if (envIs("WAVSLICE_COPY", "eintr")) {
         errno = EINTR;
