@@ -58,6 +58,7 @@ void msgDropNoSeconds();
 void msgDropNotALength();
 void msgDropLengthZero();
 void msgDropLengthTooLong();
+void msgDropLengthNotWholeSeconds();
 void msgDropNoAnswer();
 void msgDropFileStart(int index, int count, const char* name, const char* folder);
 void msgDropFolderStart(int index, int count, const char* folder);
