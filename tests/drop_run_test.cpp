@@ -386,6 +386,47 @@ std::function<void()> answering(const std::string& length, const std::function<v
     };
 }
 
+// An answer piped in UTF-8 (as PowerShell 7 pipes it) or in the build's character set: the
+// CP932 build reads both, the UTF-8 build UTF-8 alone, and says so of the other.
+TEST(LinuxDrop, ReadsAPipedAnswerInUtf8OrTheBuildsCharset) {
+    struct Row {
+        const char* name;
+        Bytes line;
+        bool cp932Cuts;
+        bool utf8Cuts;
+    };
+    const Row rows[] = {
+        {"Utf8", "１０秒", true, true},
+        {"CodePage932", "\x82\x50\x82\x4F\x95\x62", true, false},  // １０秒
+        {"Ascii", "10s", true, true},
+    };
+    const Bytes data = takeData();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+#ifdef WAVSLICE_CP932
+        const bool cuts = row.cp932Cuts;
+#else
+        const bool cuts = row.utf8Cuts;
+#endif
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+        const ToolRun r =
+            runProgram(dir.path(), dropCommand({"take.wav"}), false, answering(row.line));
+        if (cuts) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            expectFiles(dir / "take", piecesAtTen("take", data));
+            EXPECT_EQ(listDir(dir / "take").size(), 3u);
+        } else {
+            EXPECT_EQ(r.status, 255) << r.out;
+            const Bytes end = expected::msgDropAskSeconds() + "\n" + expected::msgDropNotALength() +
+                              expected::msgDropAskSeconds() + expected::msgDropNoAnswer();
+            EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end)
+                << r.out;
+            EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+        }
+    }
+}
+
 // Where the system cannot say the start folder's path, the takes keep the paths they were
 // given, relative to it, and the run returns to it before each: every take is still cut.
 TEST(LinuxDrop, CutsEveryTakeWhereTheStartFolderCannotBeNamed) {

@@ -13,6 +13,7 @@
 #include "app/drop.h"
 #include "capture.h"
 #include "drop_cut.h"
+#include "platform/console.h"
 #include "platform/path.h"
 #include "split/splitter.h"
 #include "support.h"
@@ -168,6 +169,36 @@ TEST(DropLength, AnyNumberOfDigitsAfterThePoint) {
         std::int32_t seconds = 0;
         EXPECT_EQ(dropReadLength(r.line, &seconds), r.answer) << r.line.substr(0, 20);
         EXPECT_EQ(seconds, r.seconds) << r.line.substr(0, 20);
+    }
+}
+
+// A piped answer is UTF-8 where its bytes are (PowerShell 7 pipes UTF-8), and otherwise in
+// the build's character set; ASCII reads the same either way.
+TEST(DropLength, PipedAnswerInUtf8OrTheBuildsCharset) {
+    struct Row {
+        const char* bytes;
+        const char* cp932Build;  // UTF-8, as the length reader gets it
+        const char* utf8Build;
+    };
+    const Row rows[] = {
+        {"600", "600", "600"},
+        {"１０分", "１０分", "１０分"},
+        {"\x82\x50\x82\x4F\x95\xAA", "１０分", "\x82\x50\x82\x4F\x95\xAA"},  // １０分
+        {"1\x8E\x9E\x8A\xD4\x94\xBC", "1時間半", "1\x8E\x9E\x8A\xD4\x94\xBC"},
+        // Both at once: the UTF-8 reading wins.
+        {"\xC2\xB1", "±", "\xC2\xB1"},
+        // An overlong form is no UTF-8: ﾀｯ in code page 932.
+        {"\xC0\xAF", "ﾀｯ", "\xC0\xAF"},
+        // UTF-8 cut short (the first two bytes of 分) is 蛻 in code page 932.
+        {"\xE5\x88", "蛻", "\xE5\x88"},
+    };
+    for (const Row& r : rows) {
+#ifdef WAVSLICE_CP932
+        const std::string want = r.cp932Build;
+#else
+        const std::string want = r.utf8Build;
+#endif
+        EXPECT_EQ(consoleTextFromStream(r.bytes), want) << r.bytes;
     }
 }
 
