@@ -1,6 +1,6 @@
-// What the drop program (wavslice-drop.exe) does beside the Windows calls: reading the length
-// a user types, gathering what was dropped, cutting each take into a folder of its own, and
-// the summary that says why a file was not cut.
+// What the drop program (wavslice-drop.exe) does beside the Windows calls: gathering what was
+// dropped, cutting each take into a folder of its own, and the summary that says why a file
+// was not cut. The length a user types is read in app/length.h.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/length.h"
 #include "platform/file.h"
 #include "split/cut_face.h"
 #include "wav/wav_info.h"
-
-// --- The length ----------------------------------------------------------------------------
-enum class LengthAnswer {
-    Accepted,
-    Empty,       // nothing but white space
-    NotALength,  // anything that does not read as one of the forms
-    Zero,
-    TooLong,  // past 2147483647 seconds
-};
-
-// Reads a piece length typed as one line of UTF-8: seconds ("600"), hours, minutes and seconds
-// in Japanese ("1時間30分", "10分", "90秒"), or as a clock ("10:00", "1:30:00"), in ASCII
-// or full-width characters, with white space (the ideographic space too) around and between
-// them. Sets `*seconds` when accepted.
-LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds);
-
-// Prints why `answer` was not taken.
-void dropExplainAnswer(LengthAnswer answer);
 
 // --- What was dropped ------------------------------------------------------------------------
 // One path dropped: a file, or a folder standing for the WAV files directly inside it.

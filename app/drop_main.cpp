@@ -100,6 +100,11 @@ int run(std::vector<std::string> args) {
 
     std::int32_t seconds = 0;
     if (!askSeconds(console, &seconds)) {
+        // Ctrl+D or Ctrl+Z in a window that closes with the program: the reason stays until
+        // it is read.
+        if (wait) {
+            waitForKey();
+        }
         return -1;
     }
     // From here a stop leaves no piece that is not whole; before, nothing is written yet, and

@@ -1,6 +1,55 @@
 #include "platform/console.h"
 
+#include <cstddef>
+
 namespace {
+
+#if defined(_WIN32) || defined(WAVSLICE_CP932)
+// Whether `bytes` are well-formed UTF-8 holding a character past ASCII, as a pipe from a
+// program that writes UTF-8 (PowerShell 7) brings them whatever the code page. Some strings
+// of code page 932 are well-formed UTF-8 too ("ﾂｱ", C2 B1, is "±"), but few: in the short
+// answers read here, bytes that form UTF-8 are far likelier meant as UTF-8. ASCII reads the
+// same either way.
+bool utf8BeyondAscii(const std::string& bytes) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        beyond = true;
+        // The second byte's range rules out overlong forms, surrogates and past U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return beyond;
+}
+#endif
 
 // A line from a file or a pipe, in the build's character set; false at the end of input
 // (in text mode on Windows, Ctrl+Z ends it too).
@@ -109,7 +158,7 @@ void consoleWrite(std::FILE* stream, const std::string& text) {
 }
 
 std::string consoleTextFromStream(const std::string& bytes) {
-    if (kStreamCodePage == CP_UTF8) {
+    if (kStreamCodePage == CP_UTF8 || utf8BeyondAscii(bytes)) {
         return bytes;
     }
     return utf8FromWide(wideFromStream(bytes.data(), bytes.size()));
@@ -201,6 +250,9 @@ void consoleWrite(std::FILE* stream, const std::string& text) {
 
 std::string consoleTextFromStream(const std::string& bytes) {
 #ifdef WAVSLICE_CP932
+    if (utf8BeyondAscii(bytes)) {
+        return bytes;
+    }
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::string();

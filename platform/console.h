@@ -12,7 +12,8 @@
 void consoleWrite(std::FILE* stream, const std::string& text);
 
 // What a line read from a file or a pipe says, in UTF-8: such input comes in the build's
-// character set, as the program's own output to files and pipes goes.
+// character set, as the program's own output to files and pipes goes, or in UTF-8 where
+// that is what its bytes are and they are not ASCII alone.
 std::string consoleTextFromStream(const std::string& bytes);
 
 // Whether `stream` is a console or a terminal (standard input typed by a user, say).

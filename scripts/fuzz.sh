@@ -53,7 +53,8 @@ length_seeds=$root/$build/seeds-length
 rm -rf "$length_seeds"
 mkdir -p "$length_seeds"
 n=0
-for answer in 600 １０ 10分 1時間30分 90秒 10:00 1:30:00 '　５　' 0 2147483648 abc; do
+for answer in 600 １０ 10分 1時間30分 90秒 10:00 1:30:00 '　５　' 0 2147483648 abc \
+    1時間半 10分間 1.5時間 1h30m 10min 1.5; do
     n=$((n + 1))
     printf '%s' "$answer" >"$length_seeds/$n"
 done

@@ -379,6 +379,50 @@ TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
     }
 }
 
+// Ctrl+D at the question: the program says that nothing is cut and, started by a desktop
+// entry, leaves that on the screen until a key is pressed. The shell command run while it
+// waits (the terminal out of its line mode) leaves a mark that it did.
+TEST(LinuxDropTerminal, EndOfInputAtTheQuestionWaitsForAKeyWhereTheTerminalCloses) {
+#ifdef WAVSLICE_CP932
+    GTEST_SKIP() << "the terminal shows UTF-8; this build writes code page 932";
+#endif
+    const char* python = std::getenv("WAVSLICE_PYTHON");
+    if (python == nullptr) {
+        GTEST_SKIP() << "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+    }
+    const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
+    const std::string noAnswer = utf8FromT(expected::msgDropNoAnswer()).substr(1);
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        bool waits;
+    };
+    const Row rows[] = {
+        {"FromADesktopEntry", {"--wait-for-key", "take.wav"}, true},
+        {"FromAShell", {"take.wav"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        writeFile(dir / "take.wav", kind("Mono16").file);
+        std::vector<std::string> command{
+            python,    WAVSLICE_SCREEN, "--type-line", "長さ:",   "\x04", "--run",
+            pressAKey, "touch waited",  "--type",      pressAKey, " "};
+        const std::vector<std::string> drop = dropCommand(row.args);
+        command.insert(command.end(), drop.begin(), drop.end());
+        const ToolRun r = runProgram(dir.path(), command, false, [] {
+            setenv("LANG", "C.UTF-8", 1);
+            endIfItWaits();
+        });
+        const std::string screen = utf8FromT(r.out);
+        EXPECT_EQ(r.status, 255) << screen;
+        EXPECT_NE(screen.find("長さ:\n" + noAnswer), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(pressAKey) != std::string::npos, row.waits) << screen;
+        EXPECT_EQ(fs::exists(dir / "waited"), row.waits);
+        EXPECT_FALSE(fs::exists(dir / "take"));
+    }
+}
+
 // The length from a pipe, and the run ended if it waits.
 std::function<void()> answering(const std::string& length, const std::function<void()>& also = {}) {
     const auto input = withInput(length + "\n");
@@ -389,6 +433,47 @@ std::function<void()> answering(const std::string& length, const std::function<v
             also();
         }
     };
+}
+
+// An answer piped in UTF-8 (as PowerShell 7 pipes it) or in the build's character set: the
+// CP932 build reads both, the UTF-8 build UTF-8 alone, and says so of the other.
+TEST(LinuxDrop, ReadsAPipedAnswerInUtf8OrTheBuildsCharset) {
+    struct Row {
+        const char* name;
+        Bytes line;
+        bool cp932Cuts;
+        bool utf8Cuts;
+    };
+    const Row rows[] = {
+        {"Utf8", "１０秒", true, true},
+        {"CodePage932", "\x82\x50\x82\x4F\x95\x62", true, false},  // １０秒
+        {"Ascii", "10s", true, true},
+    };
+    const Bytes data = takeData();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+#ifdef WAVSLICE_CP932
+        const bool cuts = row.cp932Cuts;
+#else
+        const bool cuts = row.utf8Cuts;
+#endif
+        TempDir dir;
+        writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+        const ToolRun r =
+            runProgram(dir.path(), dropCommand({"take.wav"}), false, answering(row.line));
+        if (cuts) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            expectFiles(dir / "take", piecesAtTen("take", data));
+            EXPECT_EQ(listDir(dir / "take").size(), 3u);
+        } else {
+            EXPECT_EQ(r.status, 255) << r.out;
+            const Bytes end = expected::msgDropAskSeconds() + "\n" + expected::msgDropNotALength() +
+                              expected::msgDropAskSeconds() + expected::msgDropNoAnswer();
+            EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end)
+                << r.out;
+            EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+        }
+    }
 }
 
 // Where the system cannot say the start folder's path, the takes keep the paths they were

@@ -13,6 +13,7 @@
 #include "app/drop.h"
 #include "capture.h"
 #include "drop_cut.h"
+#include "platform/console.h"
 #include "platform/path.h"
 #include "split/splitter.h"
 #include "support.h"
@@ -46,44 +47,178 @@ TEST(DropLength, EachFormInAsciiOrFullWidthBetweenSpaces) {
         {" 1 時間　30 分 ", LengthAnswer::Accepted, 5400},
         {"1時間5秒", LengthAnswer::Accepted, 3605},
         {"2時間", LengthAnswer::Accepted, 7200},
+        {"10分間", LengthAnswer::Accepted, 600},
+        {"90秒間", LengthAnswer::Accepted, 90},
+        {"1時間30分間", LengthAnswer::Accepted, 5400},
+        {"1時間半", LengthAnswer::Accepted, 5400},
+        {"10分半", LengthAnswer::Accepted, 630},
+        {"1時間10分半", LengthAnswer::Accepted, 4230},
+        {"0分半", LengthAnswer::Accepted, 30},
+        {"1.5時間", LengthAnswer::Accepted, 5400},
+        {"１．５時間", LengthAnswer::Accepted, 5400},
+        {"1.5分", LengthAnswer::Accepted, 90},
+        {"0.01時間", LengthAnswer::Accepted, 36},
+        {"1.5時間30分", LengthAnswer::Accepted, 7200},
+        {"1.0", LengthAnswer::Accepted, 1},
+        {"2.000秒", LengthAnswer::Accepted, 2},
+        // No term is whole; their sum is.
+        {"0.0001時間0.006分0.28秒", LengthAnswer::Accepted, 1},
+        {"10s", LengthAnswer::Accepted, 10},
+        {"90sec", LengthAnswer::Accepted, 90},
+        {"10min", LengthAnswer::Accepted, 600},
+        {"10m", LengthAnswer::Accepted, 600},
+        {"1h", LengthAnswer::Accepted, 3600},
+        {"1h30m", LengthAnswer::Accepted, 5400},
+        {"1H30M15S", LengthAnswer::Accepted, 5415},
+        {" 1 h 30 min 5 SEC ", LengthAnswer::Accepted, 5405},
+        {"１０ＭＩＮ", LengthAnswer::Accepted, 600},
+        {"1.5h", LengthAnswer::Accepted, 5400},
+        {"1時間30m", LengthAnswer::Accepted, 5400},
         {"10:00", LengthAnswer::Accepted, 600},
         {"１：３０：００", LengthAnswer::Accepted, 5400},
         {"0:05", LengthAnswer::Accepted, 5},
         {"90:00", LengthAnswer::Accepted, 5400},
         {"2147483647", LengthAnswer::Accepted, 2147483647},
         {"596523時間14分7秒", LengthAnswer::Accepted, 2147483647},
+        {"35791394.1166分0.004秒", LengthAnswer::Accepted, 2147483647},
         {"", LengthAnswer::Empty, 0},
         {" \t　", LengthAnswer::Empty, 0},
         {"abc", LengthAnswer::NotALength, 0},
-        {"10s", LengthAnswer::NotALength, 0},
-        {"10min", LengthAnswer::NotALength, 0},
         {"-5", LengthAnswer::NotALength, 0},
-        {"1.5", LengthAnswer::NotALength, 0},
         {"1 0", LengthAnswer::NotALength, 0},
         {"30分1時間", LengthAnswer::NotALength, 0},  // units out of order
+        {"30m1h", LengthAnswer::NotALength, 0},
         {"10分10分", LengthAnswer::NotALength, 0},
+        {"1h1時間", LengthAnswer::NotALength, 0},  // one unit in two ways
         {"1時間30", LengthAnswer::NotALength, 0},  // a number without its unit
+        {"1h30", LengthAnswer::NotALength, 0},
         {"分", LengthAnswer::NotALength, 0},
         {"1時", LengthAnswer::NotALength, 0},
+        {"2時間間", LengthAnswer::NotALength, 0},
+        {"10分 間", LengthAnswer::NotALength, 0},
+        {"10分間30秒", LengthAnswer::NotALength, 0},  // "間" ends the length
+        {"10秒半", LengthAnswer::NotALength, 0},
+        {"1h半", LengthAnswer::NotALength, 0},
+        {"10m間", LengthAnswer::NotALength, 0},
+        {"1時間半30分", LengthAnswer::NotALength, 0},
+        {"1時間半半", LengthAnswer::NotALength, 0},
+        {"1.5時間半", LengthAnswer::NotALength, 0},
+        {"半時間", LengthAnswer::NotALength, 0},
+        {"1.", LengthAnswer::NotALength, 0},
+        {".5分", LengthAnswer::NotALength, 0},
+        {"1..5分", LengthAnswer::NotALength, 0},
+        {"1.5.5分", LengthAnswer::NotALength, 0},
+        {"1 .5分", LengthAnswer::NotALength, 0},
+        {"1,5分", LengthAnswer::NotALength, 0},
+        {"10mins", LengthAnswer::NotALength, 0},
+        {"10ms", LengthAnswer::NotALength, 0},
+        {"2hours", LengthAnswer::NotALength, 0},
+        {"1hr", LengthAnswer::NotALength, 0},
         {"10:60", LengthAnswer::NotALength, 0},
         {"10:000", LengthAnswer::NotALength, 0},
         {"1:2:3:4", LengthAnswer::NotALength, 0},
         {":30", LengthAnswer::NotALength, 0},
         {"10:", LengthAnswer::NotALength, 0},
         {"10 :00", LengthAnswer::NotALength, 0},
+        {"10:00.5", LengthAnswer::NotALength, 0},
         {"\xEF\xBC", LengthAnswer::NotALength, 0},  // cut short
+        {"1.5", LengthAnswer::NotWholeSeconds, 0},
+        {"１．５", LengthAnswer::NotWholeSeconds, 0},
+        {"1.5秒", LengthAnswer::NotWholeSeconds, 0},
+        {"0.5秒", LengthAnswer::NotWholeSeconds, 0},  // not 0 seconds either
+        {"0.01分", LengthAnswer::NotWholeSeconds, 0},
+        {"1.0001時間", LengthAnswer::NotWholeSeconds, 0},
+        {"1時間0.5s", LengthAnswer::NotWholeSeconds, 0},
+        {"0.0001時間0.006分0.27秒", LengthAnswer::NotWholeSeconds, 0},
+        {"99999999999.5秒", LengthAnswer::NotWholeSeconds, 0},
         {"0", LengthAnswer::Zero, 0},
         {"０分", LengthAnswer::Zero, 0},
         {"0:00", LengthAnswer::Zero, 0},
+        {"0.000秒", LengthAnswer::Zero, 0},
+        {"0h0m", LengthAnswer::Zero, 0},
         {"2147483648", LengthAnswer::TooLong, 0},
         {"99999999999999999999999", LengthAnswer::TooLong, 0},
         {"596524時間", LengthAnswer::TooLong, 0},
+        {"596523.24時間", LengthAnswer::TooLong, 0},
+        {"99999999999999999999999.5時間", LengthAnswer::TooLong, 0},
         {"99999999999:00", LengthAnswer::TooLong, 0},
     };
     for (const Row& r : rows) {
         std::int32_t seconds = 0;
         EXPECT_EQ(dropReadLength(r.line, &seconds), r.answer) << '"' << r.line << '"';
         EXPECT_EQ(seconds, r.seconds) << '"' << r.line << '"';
+    }
+}
+
+// Digits after the point, as many as are typed: a 1 far down is not lost, nor do they overflow.
+TEST(DropLength, AnyNumberOfDigitsAfterThePoint) {
+    const std::string zeros(1000, '0');
+    struct Row {
+        std::string line;
+        LengthAnswer answer;
+        std::int32_t seconds;
+    };
+    const Row rows[] = {
+        {"1.5" + zeros + "時間", LengthAnswer::Accepted, 5400},
+        {"2147483647." + zeros, LengthAnswer::Accepted, 2147483647},
+        {"1." + zeros + "1時間", LengthAnswer::NotWholeSeconds, 0},
+        {"0." + std::string(1000, '9') + "分", LengthAnswer::NotWholeSeconds, 0},
+        {"1." + std::string(1000, '9') + "時間", LengthAnswer::NotWholeSeconds, 0},
+    };
+    for (const Row& r : rows) {
+        std::int32_t seconds = 0;
+        EXPECT_EQ(dropReadLength(r.line, &seconds), r.answer) << r.line.substr(0, 20);
+        EXPECT_EQ(seconds, r.seconds) << r.line.substr(0, 20);
+    }
+}
+
+// A piped answer is UTF-8 where its bytes are (PowerShell 7 pipes UTF-8), and otherwise in
+// the build's character set; ASCII reads the same either way.
+TEST(DropLength, PipedAnswerInUtf8OrTheBuildsCharset) {
+    struct Row {
+        const char* bytes;
+        const char* cp932Build;  // UTF-8, as the length reader gets it
+        const char* utf8Build;
+    };
+    const Row rows[] = {
+        {"600", "600", "600"},
+        {"１０分", "１０分", "１０分"},
+        {"\x82\x50\x82\x4F\x95\xAA", "１０分", "\x82\x50\x82\x4F\x95\xAA"},  // １０分
+        {"1\x8E\x9E\x8A\xD4\x94\xBC", "1時間半", "1\x8E\x9E\x8A\xD4\x94\xBC"},
+        // Both at once: the UTF-8 reading wins.
+        {"\xC2\xB1", "±", "\xC2\xB1"},
+        // An overlong form is no UTF-8: ﾀｯ in code page 932.
+        {"\xC0\xAF", "ﾀｯ", "\xC0\xAF"},
+        // UTF-8 cut short (the first two bytes of 分) is 蛻 in code page 932.
+        {"\xE5\x88", "蛻", "\xE5\x88"},
+    };
+    for (const Row& r : rows) {
+#ifdef WAVSLICE_CP932
+        const std::string want = r.cp932Build;
+#else
+        const std::string want = r.utf8Build;
+#endif
+        EXPECT_EQ(consoleTextFromStream(r.bytes), want) << r.bytes;
+    }
+}
+
+// Each answer not taken gets its own reason.
+TEST(DropLength, EachRefusalExplainsItself) {
+    const std::pair<LengthAnswer, Bytes> rows[] = {
+        {LengthAnswer::Empty, expected::msgDropNoSeconds()},
+        {LengthAnswer::NotALength, expected::msgDropNotALength()},
+        {LengthAnswer::NotWholeSeconds, expected::msgDropLengthNotWholeSeconds()},
+        {LengthAnswer::Zero, expected::msgDropLengthZero()},
+        {LengthAnswer::TooLong, expected::msgDropLengthTooLong()},
+        {LengthAnswer::Accepted, ""},
+    };
+    for (const auto& [answer, text] : rows) {
+        const Captured c = captureOutput([answer = answer] {
+            dropExplainAnswer(answer);
+            return 0;
+        });
+        EXPECT_EQ(c.out, text) << static_cast<int>(answer);
+        EXPECT_EQ(c.err, "");
     }
 }
 

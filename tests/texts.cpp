@@ -173,7 +173,7 @@ Bytes msgDropHowToLinux() {
 Bytes msgDropAskSeconds() {
     return T(
         "\n何秒ごとに切り分けますか。長さを入力して Enter キーを押してください。\n"
-        "例: 600 (秒)、10分、1時間30分、90秒、10:00 (10分)、1:30:00 (1時間30分)\n"
+        "例: 600 (秒)、10分、1時間30分、1時間半、1h30m、90秒、10:00、1:30:00\n"
         "長さ: ");
 }
 
@@ -191,6 +191,10 @@ Bytes msgDropLengthZero() {
 
 Bytes msgDropLengthTooLong() {
     return T("長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。\n");
+}
+
+Bytes msgDropLengthNotWholeSeconds() {
+    return T("1秒未満は使えません。1分30秒、90秒 のように秒単位で入力してください。\n");
 }
 
 Bytes msgDropNoAnswer() {
@@ -407,6 +411,8 @@ const std::vector<MessageExample>& everyMessage() {
          Manual::Drop},
         {"msgDropLengthTooLong", "", [] { ::msgDropLengthTooLong(); },
          expected::msgDropLengthTooLong(), out, Manual::Drop},
+        {"msgDropLengthNotWholeSeconds", "", [] { ::msgDropLengthNotWholeSeconds(); },
+         expected::msgDropLengthNotWholeSeconds(), out, Manual::Drop},
         {"msgDropNoAnswer", "", [] { ::msgDropNoAnswer(); }, expected::msgDropNoAnswer(), out,
          Manual::Drop},
         {"msgDropFileStart", "", [] { ::msgDropFileStart(1, 2, "take.wav"); },

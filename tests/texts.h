@@ -64,6 +64,7 @@ Bytes msgDropNoSeconds();
 Bytes msgDropNotALength();
 Bytes msgDropLengthZero();
 Bytes msgDropLengthTooLong();
+Bytes msgDropLengthNotWholeSeconds();
 Bytes msgDropNoAnswer();
 Bytes msgDropFileStart(int index, int count, const std::string& name);
 Bytes msgDropFolderStart(int index, int count, const std::string& folder);

@@ -339,15 +339,17 @@ TEST(WindowsDrop, HoldsAndCutsHundredsOfFiles) {
     expectPiecesIn(dir / "many/take", "take.wav", take);
 }
 
-// The length as a script pipes it, in code page 932: seconds, minutes and hours in Japanese
-// or as a clock, ASCII or full-width, with white space around; any other answer gets its
-// reason and the question again, and the end of input ends the program with nothing cut.
+// The length as a script pipes it, in code page 932, or in UTF-8 as PowerShell 7 pipes it:
+// seconds, minutes and hours in Japanese or as a clock, ASCII or full-width, with white space
+// around; any other answer gets its reason and the question again, and the end of input ends
+// the program with nothing cut.
 TEST(WindowsDrop, AsksUntilALengthIsGiven) {
     struct Row {
         const char* name;
-        const char* input;  // UTF-8; piped in code page 932
+        const char* input;  // UTF-8; piped in code page 932 unless `utf8`
         std::vector<Bytes> reasons;
         int pieces;  // of the 25-second take; 0: nothing cut
+        bool utf8 = false;
     };
     const Row rows[] = {
         {"Seconds", "10\n", {}, 3},
@@ -359,9 +361,17 @@ TEST(WindowsDrop, AsksUntilALengthIsGiven) {
         {"ClockWithHours", "0:00:10\n", {}, 3},
         {"Minutes", "1分\n", {}, 1},
         {"HoursAndMinutes", "１時間３０分\n", {}, 1},
+        {"HourAndAHalf", "1時間半\n", {}, 1},
+        {"Utf8", "１０秒\n", {}, 3, true},
+        {"Utf8AfterAWrongAnswer",
+         "1.5秒\n　１０秒\n",
+         {expected::msgDropLengthNotWholeSeconds()},
+         3,
+         true},
         {"Zero", "0\n10\n", {expected::msgDropLengthZero()}, 3},
         {"TooLong", "596524時間\n10\n", {expected::msgDropLengthTooLong()}, 3},
         {"Letters", "abc\n10\n", {expected::msgDropNotALength()}, 3},
+        {"NotWholeSeconds", "1.5\n10\n", {expected::msgDropLengthNotWholeSeconds()}, 3},
         {"UnitsOutOfOrder", "30分1時間\n10\n", {expected::msgDropNotALength()}, 3},
         {"EmptyLine", "\n10\n", {expected::msgDropNoSeconds()}, 3},
         {"NothingAtAll", "", {}, 0},
@@ -373,7 +383,7 @@ TEST(WindowsDrop, AsksUntilALengthIsGiven) {
         writeFile(dir / "take.wav", simpleWav(kStereo16, takeData("x")));
         const std::string path = windowsPath(dir / "take.wav");
 
-        const ToolRun r = runDrop(dir.path(), {path}, T(row.input));
+        const ToolRun r = runDrop(dir.path(), {path}, row.utf8 ? Bytes(row.input) : T(row.input));
 
         Bytes out = expected::msgDropTitle() + dropList({path});
         for (const Bytes& reason : row.reasons) {

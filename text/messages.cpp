@@ -310,7 +310,7 @@ void msgDropListedPiece(const char* name, const char* take) {
 // Ends without a line feed: the answer is typed on the same line.
 void msgDropAskSeconds() {
     out("\n何秒ごとに切り分けますか。長さを入力して Enter キーを押してください。\n"
-        "例: 600 (秒)、10分、1時間30分、90秒、10:00 (10分)、1:30:00 (1時間30分)\n"
+        "例: 600 (秒)、10分、1時間30分、1時間半、1h30m、90秒、10:00、1:30:00\n"
         "長さ: ");
     std::fflush(stdout);
 }
@@ -330,6 +330,11 @@ void msgDropLengthZero() {
 // The longest length is 2147483647 seconds.
 void msgDropLengthTooLong() {
     out("長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。\n");
+}
+
+// Lengths are whole seconds: "1.5秒", or "1.5" alone.
+void msgDropLengthNotWholeSeconds() {
+    out("1秒未満は使えません。1分30秒、90秒 のように秒単位で入力してください。\n");
 }
 
 void msgDropNoAnswer() {

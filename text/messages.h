@@ -70,6 +70,7 @@ void msgDropNoSeconds();
 void msgDropNotALength();
 void msgDropLengthZero();
 void msgDropLengthTooLong();
+void msgDropLengthNotWholeSeconds();
 void msgDropNoAnswer();
 void msgDropFileStart(int index, int count, const char* name);
 void msgDropFolderStart(int index, int count, const char* folder);
