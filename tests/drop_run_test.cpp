@@ -463,7 +463,7 @@ TEST(LinuxDrop, ReadsAPipedAnswerInUtf8OrTheBuildsCharset) {
             runProgram(dir.path(), dropCommand({"take.wav"}), false, answering(row.line));
         if (cuts) {
             EXPECT_EQ(r.status, 0) << r.out;
-            expectFiles(dir / "take", piecesAtTen("take", data));
+            expectFiles(dir / "take", piecesAtTen("take_", data));
             EXPECT_EQ(listDir(dir / "take").size(), 3u);
         } else {
             EXPECT_EQ(r.status, 255) << r.out;
