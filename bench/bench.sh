@@ -2,8 +2,10 @@
 # Times wavslice against one plain copy of the input (the limit), the least work that
 # writes the same pieces ("floor": create, header, kernel copy, timed inside one process,
 # so without the cost of starting a program, which "start" shows) and, where installed, sox
-# and ffmpeg doing the same cut. Prints the median time and peak
-# memory of each tool and the median ratios of wavslice to each.
+# and ffmpeg doing the same cut; and wavslice-drop, which makes each piece reach the disk
+# before it gets its name, against the floor that does the same ("synced"). Prints the
+# median time and peak memory of each tool and the median ratios of wavslice and of
+# wavslice-drop to each.
 # With RF64=1 it goes on to time wavslice-drop cutting a 5 GiB RF64 take (24-bit stereo,
 # 48 kHz) against the floor for the same pieces, the same way, and against the floor that
 # makes each piece reach the disk before it gets its name, as the drop program does
@@ -70,7 +72,7 @@ link_input() {
     ln "$input" . 2>/dev/null || ln -s "$input" .
 }
 
-tools=(wavslice copy floor start)
+tools=(wavslice drop copy floor synced start)
 command -v sox >/dev/null && tools+=(sox)
 command -v ffmpeg >/dev/null && tools+=(ffmpeg)
 
@@ -78,6 +80,11 @@ echo "checking the pieces of a first run"
 mkdir "$work/check"
 (cd "$work/check" && run wavslice >/dev/null 2>&1)
 python3 bench/bench_input.py check "$input" "$piece" "$work/check"
+rm -rf "$work/check"
+mkdir "$work/check"
+(cd "$work/check" && link_input && run drop >/dev/null 2>&1)
+base=${input##*/}
+python3 bench/bench_input.py check "$input" "$piece" "$work/check/${base%.wav}" _
 rm -rf "$work/check"
 
 results=$work/results.tsv
@@ -138,6 +145,7 @@ PY
 echo "timing ${rounds} rounds: $size_mib MiB, $piece s pieces, $(nproc) cores, ${tools[*]}"
 all_rounds
 summary wavslice
+summary drop
 if [ "$rf64" != 1 ]; then
     exit 0
 fi
@@ -157,7 +165,7 @@ base=${base%.wav}
 echo "checking the pieces of a first run of wavslice-drop"
 mkdir "$work/check"
 (cd "$work/check" && link_input && run drop >/dev/null 2>&1)
-python3 "$root/bench/bench_input.py" check "$input" "$piece" "$work/check/$base"
+python3 "$root/bench/bench_input.py" check "$input" "$piece" "$work/check/$base" _
 rm -rf "$work/check"
 
 results=$work/rf64.tsv

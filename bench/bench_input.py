@@ -5,7 +5,8 @@ checks the pieces that a cut of either left.
 
 usage: bench_input.py make IN.wav SIZE_MIB
        bench_input.py make-rf64 IN.wav SIZE_MIB
-       bench_input.py check IN.wav PIECE_SECONDS DIR   (pieces named IN000.wav, ... in DIR)
+       bench_input.py check IN.wav PIECE_SECONDS DIR [SEP]   (pieces IN000.wav, ... in DIR;
+                                                       IN_000.wav, ... with SEP "_")
        bench_input.py floor IN.wav PIECE_SECONDS [synced]   (in the current directory)
 
 "floor" writes the same pieces with the least work there is: create each file, write its
@@ -93,7 +94,7 @@ def layout(path):
     sys.exit(f"{path}: no data chunk in its first 4 KiB")
 
 
-def check(path, piece_seconds, directory):
+def check(path, piece_seconds, directory, separator=""):
     data_offset, data_len, fmt, bytes_per_second = layout(path)
     with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
         total_seconds = data_len // bytes_per_second
@@ -102,7 +103,7 @@ def check(path, piece_seconds, directory):
         for index, first in enumerate(range(0, total_seconds, piece_seconds)):
             seconds = min(piece_seconds, total_seconds - first)
             length = seconds * bytes_per_second
-            name = f"{base}{index:03d}.wav"
+            name = f"{base}{separator}{index:03d}.wav"
             names.append(name)
             header = (b"RIFF" + struct.pack("<I", 36 + length) + b"WAVE"
                       + b"fmt " + struct.pack("<I", 16) + fmt
@@ -147,8 +148,8 @@ def main():
         make(sys.argv[2], int(sys.argv[3]))
     elif len(sys.argv) == 4 and sys.argv[1] == "make-rf64":
         make_rf64(sys.argv[2], int(sys.argv[3]))
-    elif len(sys.argv) == 5 and sys.argv[1] == "check":
-        check(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    elif len(sys.argv) in (5, 6) and sys.argv[1] == "check":
+        check(sys.argv[2], int(sys.argv[3]), sys.argv[4], *sys.argv[5:])
     elif len(sys.argv) == 4 and sys.argv[1] == "floor":
         floor(sys.argv[2], int(sys.argv[3]))
     elif len(sys.argv) == 5 and sys.argv[1] == "floor" and sys.argv[4] == "synced":

@@ -279,8 +279,8 @@ Bytes dropWhy(const std::string& text) {
 }
 
 Bytes msgDropExportPcm() {
-    return dropWhy("録音機や編集ソフトの設定で「WAV (PCM)」を選び、録音か書き出しを") +
-           dropWhy("し直してください。16ビットか24ビットなら、どれでも切り分けられます。");
+    return dropWhy("録音機や編集ソフトの設定で「WAV (PCM)」を選び、") +
+           dropWhy("録音または書き出しをやり直してください。");
 }
 
 Bytes msgDropNotToTheEnd() {

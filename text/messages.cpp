@@ -501,8 +501,8 @@ void msgDropWhyBits(unsigned bitsPerSample) {
 }
 
 void msgDropExportPcm() {
-    out("    録音機や編集ソフトの設定で「WAV (PCM)」を選び、録音か書き出しを\n"
-        "    し直してください。16ビットか24ビットなら、どれでも切り分けられます。\n");
+    out("    録音機や編集ソフトの設定で「WAV (PCM)」を選び、\n"
+        "    録音または書き出しをやり直してください。\n");
 }
 
 void msgDropWhyByteRate() {
