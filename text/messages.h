@@ -12,6 +12,8 @@
 
 // Command line
 void printUsage();
+// After the usage, where the window closes with the program (started from Explorer).
+void msgUsageFromAPrompt();
 
 // Header reader
 void msgInputOpenFailed(const char* path);
