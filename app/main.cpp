@@ -4,6 +4,7 @@
 
 #include "app/args.h"
 #include "app/cut.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "text/messages.h"
 
@@ -12,6 +13,13 @@
 #endif
 
 namespace {
+
+// Started from Explorer (a double-click, or a file dropped on its icon), the program is alone
+// on a console whose window closes as soon as it ends, and every stream is that console's.
+// From a prompt or a script (shared console, files, pipes), never: always false on Linux.
+bool windowClosesAtEnd() {
+    return consoleOwnedAlone() && consoleIs(stdin) && consoleIs(stdout) && consoleIs(stderr);
+}
 
 int run(int argc, char** argv) {
     // Started with a closed standard stream, a piece would take its descriptor and receive
@@ -22,6 +30,13 @@ int run(int argc, char** argv) {
     }
     if (argc != 3) {
         printUsage();
+        // Where the window would vanish with the usage: where the program is meant to be
+        // used, and the window kept until a key is pressed.
+        if (windowClosesAtEnd()) {
+            msgUsageFromAPrompt();
+            consoleWaitForKey(msgDropPressAKey);
+            msgLineEnd();
+        }
         return -1;
     }
     // Parsed now but judged by the split plan, so a refused length follows the full report.

@@ -1,10 +1,14 @@
-"""Draws the programs' icon and writes it as a Windows .ico file, or one size of it as a PNG
-for the icon theme of a Linux desktop entry.
+"""Draws the programs' icons and writes one as a Windows .ico file, or one size of it as a
+PNG for the icon theme of a Linux desktop entry.
 
-    python3 icon.py OUT.ico [PREVIEW.png]
-    python3 icon.py --png SIZE OUT.png
+    python3 icon.py [--icon drop|console] OUT.ico [PREVIEW.png]
+    python3 icon.py [--icon drop|console] --png SIZE OUT.png
 
-The icon is a waveform of white bars on a blue tile, cut into three by two orange marks.
+The drop program's icon (`drop`, the default, also the Linux desktop entry's) is a waveform
+of white bars on a blue tile, cut into three by two orange marks. The command-line tool's
+(`console`) is a dark console window, its title bar lighter, with a green prompt (>)
+followed by a short waveform that one orange mark cuts in two: a program for a command
+prompt, told apart from the drop program's at a glance, by colour and by shape.
 Each size (16, 32, 48 and 256 pixels) is laid out on its own pixel grid, so that the bars
 stay sharp at 16 and 32 pixels instead of being a blurred copy of the large one. The sizes
 up to 48 are stored as bitmaps, which every Windows reads, the 256-pixel one as PNG, as
@@ -26,6 +30,13 @@ TILE_TOP = (44, 104, 176)
 TILE_BOTTOM = (22, 60, 118)
 BAR = (240, 248, 255)
 CUT = (255, 168, 36)
+
+# The console window: a light frame, a title bar, and a dark inside shaded downwards.
+CONSOLE_FRAME = (112, 120, 134)
+CONSOLE_TITLE = (74, 81, 95)
+CONSOLE_TOP = (42, 46, 55)
+CONSOLE_BOTTOM = (18, 20, 25)
+PROMPT = (98, 220, 122)
 
 
 class Layout:
@@ -52,6 +63,37 @@ LAYOUTS = [
     Layout(256, 8, 44, bar=12, gap=8, parts=(3, 3, 3), cut=8, clear=14, reach=76,
            cut_reach=100, notch=14),
 ]
+
+
+class ConsoleLayout:
+    """One size of the console icon in whole pixels: the window's margin, corner radius,
+    frame and title bar; the prompt's half height, the size of its steps (a staircase on
+    the pixel grid at small sizes; 0 for straight strokes) or its strokes' width, and the
+    room between it and the waveform; then the waveform as in Layout."""
+
+    def __init__(self, size, margin, radius, frame, title, prompt, step, stroke, lead,
+                 bar, gap, parts, cut, clear, reach, cut_reach, notch):
+        self.size, self.margin, self.radius = size, margin, radius
+        self.frame, self.title = frame, title
+        self.prompt, self.step, self.stroke, self.lead = prompt, step, stroke, lead
+        self.bar, self.gap, self.parts = bar, gap, parts
+        self.cut, self.clear = cut, clear
+        self.reach, self.cut_reach, self.notch = reach, cut_reach, notch
+
+
+CONSOLE_LAYOUTS = [
+    ConsoleLayout(16, 0, 2, frame=1, title=2, prompt=3, step=1, stroke=0, lead=2,
+                  bar=1, gap=1, parts=(2, 2), cut=1, clear=0, reach=4, cut_reach=5, notch=0),
+    ConsoleLayout(32, 1, 4, frame=1, title=4, prompt=6, step=2, stroke=0, lead=3,
+                  bar=2, gap=1, parts=(2, 2), cut=2, clear=1, reach=8, cut_reach=10, notch=0),
+    ConsoleLayout(48, 2, 5, frame=1, title=6, prompt=9, step=3, stroke=0, lead=4,
+                  bar=3, gap=1, parts=(3, 2), cut=2, clear=2, reach=12, cut_reach=15, notch=3),
+    ConsoleLayout(256, 8, 24, frame=6, title=32, prompt=40, step=0, stroke=20, lead=22,
+                  bar=12, gap=8, parts=(3, 2), cut=8, clear=14, reach=64, cut_reach=80,
+                  notch=14),
+]
+
+ICONS = {"drop": LAYOUTS, "console": CONSOLE_LAYOUTS}
 
 
 class Canvas:
@@ -117,6 +159,18 @@ def triangle(a, b, c):
     return inside, (min(xs), min(ys), max(xs), max(ys))
 
 
+def quad(a, b, c, d):
+    """A convex quadrilateral of four corners in turn: its test of a point, and its box."""
+    corners = (a, b, c, d)
+
+    def inside(x, y):
+        sides = [(q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+                 for p, q in zip(corners, corners[1:] + corners[:1])]
+        return all(s >= 0 for s in sides) or all(s <= 0 for s in sides)
+    xs, ys = [p[0] for p in corners], [p[1] for p in corners]
+    return inside, (min(xs), min(ys), max(xs), max(ys))
+
+
 def envelope(count):
     """`count` reaches from ENVELOPE, read at even steps from its first to its last."""
     out = []
@@ -127,27 +181,16 @@ def envelope(count):
     return out
 
 
-def draw(layout):
-    """One size of the icon, as straight RGBA bytes."""
-    size = layout.size
-    canvas = Canvas(size)
-    # Every pixel of a small size shows, so its edges get finer shades.
-    samples = 16 if size <= 48 else 4
-
-    # The tile, shaded from top to bottom one row at a time.
-    m, r = layout.margin, layout.radius
-    tile, box = rounded_rect(m, m, size - m, size - m, r)
-    for row in range(m, size - m):
-        t = (row - m) / max(1, size - 2 * m - 1)
-        colour = tuple(TILE_TOP[i] + (TILE_BOTTOM[i] - TILE_TOP[i]) * t for i in range(3))
-        canvas.paint(tile, (box[0], row, box[2], row + 1), colour, samples)
-
-    # The bars and the cut marks from left to right, centred on the tile.
+def waveform_width(layout):
+    """How wide the bars and the cut marks between them are, in pixels."""
     bars = sum(layout.parts)
-    width = (bars * layout.bar + (bars - len(layout.parts)) * layout.gap
-             + (len(layout.parts) - 1) * (layout.cut + 2 * layout.clear))
-    x = (size - width) // 2
-    middle = size // 2
+    return (bars * layout.bar + (bars - len(layout.parts)) * layout.gap
+            + (len(layout.parts) - 1) * (layout.cut + 2 * layout.clear))
+
+
+def draw_waveform(canvas, layout, x, middle, samples):
+    """The bars and the cut marks from left to right, from `x` on, about the line `middle`."""
+    bars = sum(layout.parts)
     reaches = iter(envelope(bars))
     for part, count in enumerate(layout.parts):
         if part > 0:
@@ -171,6 +214,79 @@ def draw(layout):
             bar, box = rounded_rect(x, middle - half, x + layout.bar, middle + half, rounding)
             canvas.paint(bar, box, BAR, samples)
             x += layout.bar
+
+
+def draw(layout):
+    """One size of the icon, as straight RGBA bytes."""
+    size = layout.size
+    canvas = Canvas(size)
+    # Every pixel of a small size shows, so its edges get finer shades.
+    samples = 16 if size <= 48 else 4
+
+    # The tile, shaded from top to bottom one row at a time.
+    m, r = layout.margin, layout.radius
+    tile, box = rounded_rect(m, m, size - m, size - m, r)
+    for row in range(m, size - m):
+        t = (row - m) / max(1, size - 2 * m - 1)
+        colour = tuple(TILE_TOP[i] + (TILE_BOTTOM[i] - TILE_TOP[i]) * t for i in range(3))
+        canvas.paint(tile, (box[0], row, box[2], row + 1), colour, samples)
+
+    # The bars and the cut marks, centred on the tile.
+    draw_waveform(canvas, layout, (size - waveform_width(layout)) // 2, size // 2, samples)
+    return canvas.rgba()
+
+
+def prompt_width(layout):
+    """How wide the prompt is, in pixels."""
+    if layout.step:
+        return layout.prompt // layout.step * layout.step
+    return layout.prompt + layout.stroke
+
+
+def draw_prompt(canvas, layout, x, middle, samples):
+    """The prompt (>) from `x` on, its point on the line `middle`."""
+    if layout.step:
+        # A staircase of squares up to the point and back, two squares high at the point,
+        # so that it lies on the pixel grid and is even about the line.
+        s, steps = layout.step, layout.prompt // layout.step
+        for i in range(steps):
+            for y in (middle - (steps - i) * s, middle + (steps - i - 1) * s):
+                square, box = rounded_rect(x + i * s, y, x + (i + 1) * s, y + s, 0)
+                canvas.paint(square, box, PROMPT, samples)
+        return
+    # Two strokes that meet at the point, each cut level at its outer end.
+    h, w = layout.prompt, layout.stroke
+    point = x + h
+    for end_y in (middle - h, middle + h):
+        stroke, box = quad((x, end_y), (x + w, end_y), (point + w, middle), (point, middle))
+        canvas.paint(stroke, box, PROMPT, samples)
+
+
+def draw_console(layout):
+    """One size of the console icon, as straight RGBA bytes."""
+    size = layout.size
+    canvas = Canvas(size)
+    samples = 16 if size <= 48 else 4
+
+    # The window: its frame, then its title bar and its inside over it.
+    m, r, f = layout.margin, layout.radius, layout.frame
+    outer, box = rounded_rect(m, m, size - m, size - m, r)
+    canvas.paint(outer, box, CONSOLE_FRAME, samples)
+    inner, box = rounded_rect(m + f, m + f, size - m - f, size - m - f, max(0, r - f))
+    body_top = m + f + layout.title
+    canvas.paint(inner, (box[0], box[1], box[2], body_top), CONSOLE_TITLE, samples)
+    for row in range(body_top, size - m - f):
+        t = (row - body_top) / max(1, size - m - f - body_top - 1)
+        colour = tuple(CONSOLE_TOP[i] + (CONSOLE_BOTTOM[i] - CONSOLE_TOP[i]) * t
+                       for i in range(3))
+        canvas.paint(inner, (box[0], row, box[2], row + 1), colour, samples)
+
+    # The prompt and the waveform, centred together in the window's inside.
+    middle = (body_top + size - m - f + 1) // 2
+    width = prompt_width(layout) + layout.lead + waveform_width(layout)
+    x = (size - width) // 2
+    draw_prompt(canvas, layout, x, middle, samples)
+    draw_waveform(canvas, layout, x + prompt_width(layout) + layout.lead, middle, samples)
     return canvas.rgba()
 
 
@@ -261,25 +377,33 @@ def png_rgb(width, height, rows):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--png":
-        layout = next((l for l in LAYOUTS if str(l.size) == sys.argv[2]), None)
+    args = sys.argv[1:]
+    icon = "drop"
+    if len(args) >= 2 and args[0] == "--icon":
+        icon = args[1]
+        args = args[2:]
+        if icon not in ICONS:
+            sys.exit(f"no icon {icon}; there are " + ", ".join(ICONS))
+    layouts = ICONS[icon]
+    paint = draw if icon == "drop" else draw_console
+    if len(args) == 3 and args[0] == "--png":
+        layout = next((l for l in layouts if str(l.size) == args[1]), None)
         if layout is None:
-            sys.exit(f"no layout of {sys.argv[2]} pixels; there are "
-                     + ", ".join(str(l.size) for l in LAYOUTS))
-        with open(sys.argv[3], "wb") as f:
-            f.write(png(layout.size, draw(layout)))
+            sys.exit(f"no layout of {args[1]} pixels; there are "
+                     + ", ".join(str(l.size) for l in layouts))
+        with open(args[2], "wb") as f:
+            f.write(png(layout.size, paint(layout)))
         return
-    if len(sys.argv) not in (2, 3):
+    if len(args) not in (1, 2) or args[0].startswith("--"):
         sys.exit(__doc__.strip())
-    drawn = [(layout.size, draw(layout)) for layout in LAYOUTS]
+    drawn = [(layout.size, paint(layout)) for layout in layouts]
     images = [(size, png(size, rgba) if size >= 256 else bitmap(size, rgba))
               for size, rgba in drawn]
-    with open(sys.argv[1], "wb") as f:
+    with open(args[0], "wb") as f:
         f.write(ico(images))
-    if len(sys.argv) == 3:
-        with open(sys.argv[2], "wb") as f:
+    if len(args) == 2:
+        with open(args[1], "wb") as f:
             f.write(preview(drawn))
-
 
 if __name__ == "__main__":
     main()

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks the Windows zip: exactly its six files at its top, written reproducibly, the readme's
-and the licence's form, each program's machine, version resource, icon and manifest, and
-that both HTML manuals show the examples exactly as wavslice.exe printed them under Wine.
+and the licence's form, each program's machine, version resource, icon (one of its own) and
+manifest, and that both HTML manuals show the examples exactly as wavslice.exe printed them
+under Wine.
 
 usage: check_windows_zip.py ZIP VERSION EXAMPLES EPOCH
 EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
@@ -205,6 +206,7 @@ for exe_name in ("wavslice.exe", "wavslice-drop.exe"):
 # Each program carries its version resource, its manifest and its icon.
 descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
                 "wavslice-drop.exe": "ドロップしたWAVファイルを指定した秒数ごとに切り分ける"}
+icons = {}
 for program, description in descriptions.items():
     exe = pefile.PE(data=archive.read(program))
     fixed = exe.VS_FIXEDFILEINFO[0]
@@ -236,20 +238,28 @@ for program, description in descriptions.items():
     groups = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
               if entry.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]]
     assert groups, (program, "no icon")
-    images = {entry.id: entry.directory.entries[0].data.struct.Size
+    images = {entry.id: entry.directory.entries[0].data.struct
               for resource in exe.DIRECTORY_ENTRY_RESOURCE.entries
               if resource.id == pefile.RESOURCE_TYPE["RT_ICON"]
               for entry in resource.directory.entries}
     leaf = groups[0].directory.entries[0].directory.entries[0].data.struct
     group = exe.get_data(leaf.OffsetToData, leaf.Size)
     sizes = []
+    icons[program] = {}
     for i in range(struct.unpack_from("<H", group, 4)[0]):
         width, _, _, _, _, _, size, image = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
-        assert images.get(image) == size, (program, "icon image", image, "missing or cut")
+        assert image in images and images[image].Size == size, \
+            (program, "icon image", image, "missing or cut")
         sizes.append(width or 256)
+        icons[program][width or 256] = exe.get_data(images[image].OffsetToData, size)
     assert sorted(sizes) == [16, 32, 48, 256], (program, "icon sizes", sizes)
     print(f"{program}: version {version}, {description}; icon of {sizes} pixels; manifest: "
           f"long paths, asInvoker, {len(supported)} Windows versions")
+# Each program has an icon of its own (packaging/icon.py --icon), different at every size, so
+# that Explorer tells the tool for a command prompt from the drop program at a glance.
+for size, image in icons["wavslice.exe"].items():
+    assert image != icons["wavslice-drop.exe"][size], ("the programs share their icon", size)
+print("wavslice.exe and wavslice-drop.exe: an icon each, different at every size")
 print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each dated",
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "

@@ -13,6 +13,12 @@ Bytes printUsage() {
         "例 : wavslice  in.wav 10\n");
 }
 
+Bytes msgUsageFromAPrompt() {
+    return T(
+        "\nこのプログラムはコマンドプロンプトから使います。\n"
+        "WAV ファイルは wavslice-drop.exe のアイコンにドロップしてください。\n");
+}
+
 Bytes msgInputOpenFailed(const std::string& path) {
     return " " + path + T("をオープンできません.\n");
 }
@@ -329,6 +335,8 @@ const std::vector<MessageExample>& everyMessage() {
     constexpr Stream err = Stream::Err;
     static const std::vector<MessageExample> examples = {
         {"printUsage", "", [] { ::printUsage(); }, expected::printUsage(), err, Manual::Tool},
+        {"msgUsageFromAPrompt", "", [] { ::msgUsageFromAPrompt(); },
+         expected::msgUsageFromAPrompt(), err, Manual::Tool},
         {"msgInputOpenFailed", "", [] { ::msgInputOpenFailed("take.wav"); },
          expected::msgInputOpenFailed("take.wav"), err, Manual::Tool},
         {"msgPathLine", "", [] { ::msgPathLine("take.wav"); }, expected::msgPathLine("take.wav"),
@@ -554,6 +562,9 @@ const std::vector<MessageExample>& everyMessage() {
          Manual::Drop},
         {"msgDropPressAKey", "", [] { ::msgDropPressAKey(); }, expected::msgDropPressAKey(), out,
          Manual::Drop},
+        // The tool's too, after its usage where its window would close.
+        {"msgDropPressAKey", "ByTheTool", [] { ::msgDropPressAKey(); },
+         expected::msgDropPressAKey(), out, Manual::Tool},
         {"msgLineEnd", "", [] { ::msgLineEnd(); }, expected::msgLineEnd(), out, Manual::None},
     };
     return examples;

@@ -16,6 +16,8 @@ namespace expected {
 
 // --- The command line and the header reader ------------------------------------------------
 Bytes printUsage();
+// After the usage, on a console that closes with the program.
+Bytes msgUsageFromAPrompt();
 Bytes msgInputOpenFailed(const std::string& path);
 // The report's first lines: an empty one, then the input's path.
 Bytes msgPathLine(const std::string& input);

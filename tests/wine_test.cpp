@@ -292,6 +292,85 @@ TEST(WindowsToolConsole, ShowsEveryTextWholeInAnyCodePage) {
     }
 }
 
+// The program on a terminal of its own, as in the test above: tests/screen.py with `screen`'s
+// options and steps, then `program` and `args`, in a Japanese locale.
+ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& screen,
+                 const std::vector<std::string>& program, const std::vector<std::string>& args) {
+    std::vector<std::string> command{environment("WAVSLICE_PYTHON"),
+                                     environment("WAVSLICE_SCREEN")};
+    command.insert(command.end(), screen.begin(), screen.end());
+    command.insert(command.end(), program.begin(), program.end());
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(cwd, command, false, [] {
+        setenv("LANG", "ja_JP.UTF-8", 1);
+        setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        endIfItWaits();
+    });
+}
+
+// The arguments that give the usage: none (a double-click), one (a file dropped on the
+// program), three.
+std::vector<std::vector<std::string>> usageArguments(const std::string& dir) {
+    return {{}, {windowsPath(dir + "/take.wav")}, {"take.wav", "10", "x"}};
+}
+
+// Started as Explorer starts it, alone on its console with every stream on it (Wine gives the
+// program a console of its own when its streams are a terminal): the usage, then where the
+// program is used, and the window is held until a key is pressed. A step of tests/screen.py
+// runs only while the program reads its console, so the file that the second one makes, a
+// second after the prompt showed, says that the program was still waiting for the key then.
+TEST(WindowsToolConsole, AloneTheUsageSaysWhereItIsUsedAndWaitsForAKey) {
+    const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
+    TempDir dir;
+    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+    for (const std::vector<std::string>& args : usageArguments(dir.path())) {
+        SCOPED_TRACE(std::to_string(args.size()) + " arguments");
+        fs::remove(dir / "waited");
+        const ToolRun r = onScreen(dir.path(),
+                                   {"--run", pressAKey, "sleep 1", "--run", pressAKey,
+                                    "touch waited", "--type", pressAKey, " "},
+                                   {environment("WAVSLICE_TOOL")}, args);
+        EXPECT_EQ(r.out,
+                  screenOf(utf8FromT(expected::printUsage() + expected::msgUsageFromAPrompt() +
+                                     expected::msgDropPressAKey())));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 255);
+        EXPECT_TRUE(fs::exists(dir / "waited")) << "it did not wait for a key";
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"take.wav", "waited"}));
+    }
+}
+
+// From a command prompt, on the console it shares with cmd, and alone on its console but with
+// standard output or standard error on a pipe, the usage as ever, nothing after it, and no
+// wait: a wait would hold the run until endIfItWaits ends it.
+TEST(WindowsToolConsole, FromAPromptOrWithAStreamOnAPipeTheUsageAloneAndNoWait) {
+    const std::string wavslice = windowsPath(environment("WAVSLICE_WINDOWS_EXE"));
+    const Bytes usage = expected::printUsage();
+    TempDir dir;
+    TempDir pipeDir;
+    writeFile(dir / "take.wav", simpleWav(kStereo16, kData));
+    for (const std::vector<std::string>& args : usageArguments(dir.path())) {
+        SCOPED_TRACE(std::to_string(args.size()) + " arguments");
+        const ToolRun prompt =
+            onScreen(dir.path(), {}, {environment("WAVSLICE_WINE"), "cmd", "/c", wavslice}, args);
+        EXPECT_EQ(prompt.out, screenOf(utf8FromT(usage)));
+        EXPECT_EQ(prompt.err, "");
+        EXPECT_EQ(prompt.status, 255);
+
+        for (const char* pipe : {"--out-pipe", "--err-pipe"}) {
+            SCOPED_TRACE(pipe);
+            const bool outPiped = std::string(pipe) == "--out-pipe";
+            const ToolRun r = onScreen(dir.path(), {pipe, pipeDir / "piped"},
+                                       {environment("WAVSLICE_TOOL")}, args);
+            EXPECT_EQ(r.out, outPiped ? screenOf(utf8FromT(usage)) : "");
+            EXPECT_EQ(readFile(pipeDir / "piped"), outPiped ? "" : crlf(usage));
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 255);
+        }
+        EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"take.wav"});
+    }
+}
+
 }  // namespace
 
 Host hostUnderTest() {

@@ -121,6 +121,11 @@ void printUsage() {
         "例 : wavslice  in.wav 10\n");
 }
 
+void msgUsageFromAPrompt() {
+    err("\nこのプログラムはコマンドプロンプトから使います。\n"
+        "WAV ファイルは wavslice-drop.exe のアイコンにドロップしてください。\n");
+}
+
 void msgInputOpenFailed(const char* path) {
     err(" %sをオープンできません.\n", path);
 }

@@ -25,6 +25,8 @@ std::string textDuration(std::uint64_t seconds);
 
 // Command line
 void printUsage();
+// After the usage, where the window closes with the program (started from Explorer).
+void msgUsageFromAPrompt();
 
 // Header reader
 void msgInputOpenFailed(const char* path);
