@@ -132,36 +132,45 @@ TEST(DropWords, ATakeInPlainWords) {
         {false, 2, 16, false, 8, 25, "ステレオ、16ビット、8Hz、25秒"},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(textTakeFacts(r.rf64, r.channels, r.bits, r.floating, r.rate, r.seconds), r.said);
+        EXPECT_EQ(textTakeFacts(r.rf64, r.channels, r.bits, r.floating, r.rate, r.seconds),
+                  T(r.said));
     }
 }
 
 // A piece's line fits a console's 80 columns whatever the name: a long one gives up its
-// middle, never its number or the times.
+// middle, never its number or the times. A name is written as its bytes came, the line's own
+// words in the build's character set.
 TEST(DropWords, APieceLineFitsEightyColumns) {
-    const std::string kanji = "深夜放送の公開録音とその後の打ち合わせ全部";  // 2 columns each
     struct Row {
         std::string name;
-        std::string shown;
+        std::string head;  // what is shown of the name: all of it, or its head and its tail
+        std::string tail;
     };
-    const Row rows[] = {
-        {"take_000.wav", "take_000.wav"},
-        {kanji + kanji + "_012.wav", "深夜放送の公開録音とその後の打ち…打ち合わせ全部_012.wav"},
-        {std::string(100, 'x') + "_999.wav",
-         std::string(28, 'x') + "…" + std::string(19, 'x') + "_999.wav"},
+    std::vector<Row> rows = {
+        {"take_000.wav", "take_000.wav", ""},
+        {std::string(100, 'x') + "_999.wav", std::string(28, 'x'),
+         std::string(19, 'x') + "_999.wav"},
     };
+#ifndef WAVSLICE_CP932
+    // Two columns each: a wide character is never cut in two.
+    const std::string kanji = "深夜放送の公開録音とその後の打ち合わせ全部";
+    rows.push_back(
+        {kanji + kanji + "_012.wav", "深夜放送の公開録音とその後の打ち", "打ち合わせ全部_012.wav"});
+#endif
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const Captured c = captureOutput([&] {
             msgDropPiece(r.name.c_str(), 36000, 39600);
             return 0;
         });
-        const std::string line = utf8FromT(c.out);
-        EXPECT_EQ(line, "  " + r.shown + "  10:00:00～11:00:00\n");
-        EXPECT_LE(textColumns(line.substr(0, line.size() - 1)), 79u);
+        const std::string shown = r.tail.empty() ? r.head : r.head + T("…") + r.tail;
+        EXPECT_EQ(c.out, "  " + shown + "  " + T("10:00:00～11:00:00") + "\n");
+        const std::string line =
+            "  " + r.head + (r.tail.empty() ? "" : "…" + r.tail) + "  10:00:00～11:00:00";
+        EXPECT_LE(textColumns(line), 79u);
     }
     EXPECT_EQ(textColumns("ライブ…"), 8u);
-    EXPECT_EQ(textShortened("abcdef", 5), "ab…f");
+    EXPECT_EQ(textShortened("abcdef", 5), "ab" + T("…") + "f");
 }
 
 // In a dropped folder, the tool's pieces beside their take (take000.wav) and the drop

@@ -67,6 +67,24 @@ void err(const char* format, ...) {
     std::fflush(stderr);
 }
 
+// Columns of a text made of this file's literals: in code page 932 where the compiler wrote
+// them so (the Linux build of Windows' bytes), each character of two bytes takes two.
+std::size_t literalColumns(const std::string& text) {
+#if defined(WAVSLICE_CP932) && !defined(_WIN32)
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++columns) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < text.size()) {
+            ++i;
+            ++columns;
+        }
+    }
+    return columns;
+#else
+    return textColumns(text);
+#endif
+}
+
 }  // namespace
 
 std::size_t textColumns(const std::string& text) {
@@ -419,7 +437,7 @@ std::string clock(std::int64_t seconds) {
 void msgDropPiece(const char* name, std::int64_t firstSecond, std::int64_t endSecond) {
     const std::string range = clock(firstSecond) + "～" + clock(endSecond);
     // The line fits a console's 80 columns: a long name gives up its middle, the times stay.
-    const std::size_t room = 79 - 2 - 2 - textColumns(range);
+    const std::size_t room = 79 - 2 - 2 - literalColumns(range);
     out("  %s  %s\n", textShortened(name, room).c_str(), range.c_str());
     std::fflush(stdout);
 }
@@ -429,7 +447,7 @@ void msgDropProgress(int percent, std::int64_t secondsLeft, int* shownColumns) {
     if (secondsLeft >= 0) {
         line += "  全体の残り 約" + textDuration(static_cast<std::uint64_t>(secondsLeft));
     }
-    const int columns = static_cast<int>(textColumns(line));
+    const int columns = static_cast<int>(literalColumns(line));
     // Spaces over what a longer line before left; the cursor then waits at its end.
     line.append(static_cast<std::size_t>(std::max(0, *shownColumns - columns)), ' ');
     out("\r%s", line.c_str());
