@@ -35,12 +35,10 @@ const std::string kProgress = "切り分けています…";
 const std::string kTimeLeft = "全体の残り 約";
 
 TEST(LinuxDropProgress, RedrawnOnATerminalAndNeverInAPipe) {
-#ifdef WAVSLICE_CP932
-    GTEST_SKIP() << "the terminal shows UTF-8; this build writes code page 932";
-#endif
-    const char* python = std::getenv("WAVSLICE_PYTHON");
-    if (python == nullptr) {
-        GTEST_SKIP() << "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+    std::string why;
+    const std::string python = terminalPython(&why);
+    if (python.empty()) {
+        GTEST_SKIP() << why;
     }
     TempDir dir;
     if (!writeLongTake(dir / "long.wav")) {

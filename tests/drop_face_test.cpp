@@ -55,17 +55,12 @@ CutFace listening(Heard* heard) {
     return face;
 }
 
-// Each piece is told as begun and as done with its range in seconds and in frames, the last
-// shorter one marked; its copy is told in bytes that only grow; the face's words replace the
-// tool's, which go nowhere.
-TEST(CutFaceTold, EachPieceItsRangeAndItsCopy) {
-    TempDir dir;
-    const Bytes data = takeData();
-    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
-    Heard heard;
-    const CutFace face = listening(&heard);
+// The tool's take.wav in `dir` read as the tool reads it and cut at 10 seconds into pieces
+// named t_000.wav, ..., told to a face that hears it all.
+Captured cutHeard(const std::string& dir, Heard* heard) {
+    const CutFace face = listening(heard);
     Captured c;
-    inDirectory(dir.path(), [&] {
+    inDirectory(dir, [&] {
         c = captureOutput([&] {
             WavInfo info;
             File input;
@@ -76,6 +71,18 @@ TEST(CutFaceTold, EachPieceItsRangeAndItsCopy) {
             return wavSplitNamed("take.wav", "t_", info, 10);
         });
     });
+    return c;
+}
+
+// Each piece is told as begun and as done with its range in seconds and in frames, the last
+// shorter one marked; its copy is told in bytes that only grow; the face's words replace the
+// tool's, which go nowhere.
+TEST(CutFaceTold, EachPieceItsRangeAndItsCopy) {
+    TempDir dir;
+    const Bytes data = takeData();
+    writeFile(dir / "take.wav", simpleWav(kStereo16, data));
+    Heard heard;
+    const Captured c = cutHeard(dir.path(), &heard);
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.out, reportOut("take.wav", kStereo16));
     EXPECT_EQ(heard.events, (std::vector<std::string>{
@@ -91,19 +98,7 @@ TEST(CutFaceTold, AFaultOnceWithItsName) {
     writeFile(dir / "take.wav", simpleWav(kStereo16, takeData()));
     fs::create_directory(dir / "t_001.wav");
     Heard heard;
-    const CutFace face = listening(&heard);
-    Captured c;
-    inDirectory(dir.path(), [&] {
-        c = captureOutput([&] {
-            WavInfo info;
-            File input;
-            if (wavHeaderRead("take.wav", info, input) != 0) {
-                return -1;
-            }
-            info.face = &face;
-            return wavSplitNamed("take.wav", "t_", info, 10);
-        });
-    });
+    const Captured c = cutHeard(dir.path(), &heard);
     EXPECT_EQ(c.result, -1);
     EXPECT_EQ(c.err, reportErr(kTakeBytes));
     EXPECT_EQ(

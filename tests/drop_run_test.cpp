@@ -332,13 +332,10 @@ TEST(LinuxDropStop, APieceNeverReplacesAFileMadeMeanwhile) {
 // On a terminal the question is answered as typed; started by a desktop entry
 // (--wait-for-key), the terminal stays until a key is pressed, and from a shell it does not.
 TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
-#ifdef WAVSLICE_CP932
-    GTEST_SKIP() << "the terminal shows UTF-8; this build writes code page 932";
-#endif
-    // tests/screen.py is the terminal; it needs pyte, which Debian's Python has from apt.
-    const char* python = std::getenv("WAVSLICE_PYTHON");
-    if (python == nullptr) {
-        GTEST_SKIP() << "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+    std::string why;
+    const std::string python = terminalPython(&why);
+    if (python.empty()) {
+        GTEST_SKIP() << why;
     }
     const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
     struct Row {
@@ -383,12 +380,10 @@ TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
 // entry, leaves that on the screen until a key is pressed. The shell command run while it
 // waits (the terminal out of its line mode) leaves a mark that it did.
 TEST(LinuxDropTerminal, EndOfInputAtTheQuestionWaitsForAKeyWhereTheTerminalCloses) {
-#ifdef WAVSLICE_CP932
-    GTEST_SKIP() << "the terminal shows UTF-8; this build writes code page 932";
-#endif
-    const char* python = std::getenv("WAVSLICE_PYTHON");
-    if (python == nullptr) {
-        GTEST_SKIP() << "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+    std::string why;
+    const std::string python = terminalPython(&why);
+    if (python.empty()) {
+        GTEST_SKIP() << why;
     }
     const std::string pressAKey = utf8FromT(expected::msgDropPressAKey()).substr(1);
     const std::string noAnswer = utf8FromT(expected::msgDropNoAnswer()).substr(1);

@@ -402,3 +402,17 @@ std::vector<ToolCase> withSharedCases(std::vector<ToolCase> own, const Bytes& da
     all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     return all;
 }
+
+std::string terminalPython(std::string* why) {
+#ifdef WAVSLICE_CP932
+    *why = "the terminal shows UTF-8; this build writes code page 932";
+    return "";
+#else
+    const char* python = std::getenv("WAVSLICE_PYTHON");
+    if (python == nullptr) {
+        *why = "WAVSLICE_PYTHON names no Python with pyte (scripts/test.sh sets it)";
+        return "";
+    }
+    return python;
+#endif
+}

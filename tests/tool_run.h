@@ -47,6 +47,11 @@ std::function<void()> withInput(const Bytes& bytes);
 // (Wine's start included) and fails its test, rather than hang it.
 void endIfItWaits();
 
+// The Python that runs tests/screen.py, the terminal of the drop program's Linux tests (it
+// needs pyte, which Debian's Python has from apt); empty, with the reason in `*why`, where
+// those tests cannot run: a build that writes code page 932, or no such Python named.
+std::string terminalPython(std::string* why);
+
 using Files = std::map<std::string, Bytes>;  // by path; a name ending in '/' is a directory
 
 // A piece holding `length` bytes of `data` from `start`.
