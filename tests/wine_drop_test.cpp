@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,76 @@ Bytes takeBlock(int index, int count, const std::string& name, const std::string
     }
     return block + expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") +
            expected::msgDropPiecesFolderAgain(earlier, pieces) + dropPiecesAtTen(base);
+}
+
+// A take long enough that its cut lasts a while under Wine: 25 minutes of CD audio (252
+// MiB), mostly a hole, cut at 10 minutes. Each piece begins with a mark of its own and the
+// take ends with one, so that a piece from the wrong place or cut short shows.
+constexpr Fmt kCd{1, 2, 44100, 176400, 4, 16};
+constexpr std::uint64_t kLongSeconds = 25 * 60;
+constexpr std::uint64_t kLongPieceSeconds = 10 * 60;
+
+std::vector<Region> longTakeMarks() {
+    std::vector<Region> marks;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        marks.push_back({i * kLongPieceSeconds * kCd.bytesPerSecond, samples(64, i + 1)});
+    }
+    marks.push_back({kLongSeconds * kCd.bytesPerSecond - 64, samples(64, 9)});
+    return marks;
+}
+
+// Writes the long take at `path`; false where the file system makes no holes.
+bool writeLongTake(const std::string& path) {
+    const auto dataBytes = static_cast<std::uint32_t>(kLongSeconds * kCd.bytesPerSecond);
+    std::vector<Region> regions{{0, pieceHeader(kCd, dataBytes)}};
+    for (const Region& mark : longTakeMarks()) {
+        regions.push_back({kWavHeaderSize + mark.offset, mark.bytes});
+    }
+    return writeSparse(path, regions);
+}
+
+// `folder` holds the three pieces of the long take named after `base`, each whole: every
+// byte of its header and its data as the take has them there.
+void expectLongTakePieces(const std::string& folder, const std::string& base) {
+    SCOPED_TRACE(folder);
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        names.push_back(wavPieceName(base + "_", i));
+    }
+    ASSERT_EQ(listDir(folder), names);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::uint64_t first = i * kLongPieceSeconds * kCd.bytesPerSecond;
+        const std::uint64_t end =
+            std::min(kLongSeconds, (i + 1) * kLongPieceSeconds) * kCd.bytesPerSecond;
+        const std::string path = folder + "/" + names[i];
+        ASSERT_EQ(fs::file_size(path), kWavHeaderSize + end - first);
+        EXPECT_EQ(readFileAt(path, 0, kWavHeaderSize),
+                  pieceHeader(kCd, static_cast<std::uint32_t>(end - first)));
+        for (std::uint64_t at = first; at < end; at += kBlock) {
+            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - at));
+            Bytes want(length, '\0');
+            for (const Region& mark : longTakeMarks()) {
+                if (mark.offset >= at && mark.offset < at + length) {
+                    want.replace(mark.offset - at, mark.bytes.size(), mark.bytes);
+                }
+            }
+            ASSERT_EQ(readFileAt(path, kWavHeaderSize + at - first, length), want)
+                << "at byte " << at << " of the take's data";
+        }
+    }
+}
+
+// What the run prints for the long take `name`.wav in `folder`, answered "10分".
+Bytes longTakeRun(const std::string& folder, const std::string& name) {
+    return expected::msgDropFileStart(1, 1, name + ".wav") +
+           expected::msgDropTakeFacts("ステレオ、16ビット、44.1kHz、25分0秒") +
+           expected::msgDropPiecesFolder(name) +
+           expected::msgDropPiece(name + "_000.wav", "0:00:00～0:10:00") +
+           expected::msgDropPiece(name + "_001.wav", "0:10:00～0:20:00") +
+           expected::msgDropPiece(name + "_002.wav", "0:20:00～0:25:00") +
+           dropSummary(1, {}, {{folder + "\\" + name, 3}});
 }
 
 // Numbered takes beside a take of the same name (take.wav and take000.wav, a lecture and its
@@ -584,22 +656,44 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
     }
 }
 
+// Output into a pipe, as a script reads it, gets the take's lines and never the progress
+// line that a console shows while a piece is written: no carriage return that does not end
+// a line, no word of it. The take is cut whole all the same.
+TEST(WindowsDrop, NoProgressLineIntoAPipe) {
+    TempDir dir;
+    ASSERT_TRUE(writeLongTake(dir / "long.wav")) << "no sparse files here";
+    const std::string path = windowsPath(dir / "long.wav");
+
+    const ToolRun r = runDrop(dir.path(), {path}, T("10分\n"));
+
+    EXPECT_EQ(r.status, 0);
+    std::size_t lone = r.out.find('\r');
+    while (lone != Bytes::npos && lone + 1 < r.out.size() && r.out[lone + 1] == '\n') {
+        lone = r.out.find('\r', lone + 1);
+    }
+    EXPECT_EQ(lone, Bytes::npos) << r.out;
+    EXPECT_EQ(r.out.find(T("切り分けています")), Bytes::npos) << r.out;
+    EXPECT_EQ(r.out,
+              crlf(expected::msgDropTitle() + dropList({path}) + expected::msgDropAskSeconds() +
+                   "\n" + longTakeRun(windowsPath(dir.path()), "long")));
+    EXPECT_EQ(r.err, "");
+    expectLongTakePieces(dir / "long", "long");
+}
+
 // What a user sees in the window: tests/screen.py is the console, `size` columns by rows,
 // and does what `steps` say once the screen asks for it: "--type", SHOWN, KEYS or "--run",
 // SHOWN, SHELL_COMMAND, one after another. The key that closes the window is a space:
 // Wine's console may leave the terminal's own echo on while the program waits for it, and a
-// space it echoes leaves no mark on the screen. `viaCmd` starts the program from a command
-// prompt rather than alone on its console.
+// space it echoes leaves no mark on the screen. `launcher` starts the program from another
+// on the console, a command prompt ({"cmd", "/c"}) say, rather than alone on it.
 ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& steps,
                  const std::vector<std::string>& files, const std::string& size = "200x50",
-                 bool viaCmd = false) {
+                 const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> command{environment("WAVSLICE_PYTHON"), environment("WAVSLICE_SCREEN"),
                                      "--size", size};
     command.insert(command.end(), steps.begin(), steps.end());
     command.push_back(environment("WAVSLICE_WINE"));
-    if (viaCmd) {
-        command.insert(command.end(), {"cmd", "/c"});
-    }
+    command.insert(command.end(), launcher.begin(), launcher.end());
     command.push_back(dropExe());
     command.insert(command.end(), files.begin(), files.end());
     return runProgram(cwd, command, false, [] {
@@ -664,7 +758,7 @@ TEST(WindowsDropConsole, TakeLinesFitEightyColumnsAndAPromptIsNotHeld) {
     writeFile(deep + "/take.wav", simpleWav(kStereo16, takeData()));
 
     const ToolRun r = onScreen(dir.path(), {"--type", "長さ:", "10\\r"},
-                               {windowsPath(deep + "/take.wav")}, "80x100", true);
+                               {windowsPath(deep + "/take.wav")}, "80x100", {"cmd", "/c"});
 
     // Each whole on a row of its own, the rows around it ended.
     const Bytes block =
@@ -673,6 +767,46 @@ TEST(WindowsDropConsole, TakeLinesFitEightyColumnsAndAPromptIsNotHeld) {
     EXPECT_EQ(r.out.find(pressAKey()), std::string::npos);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(listDir(deep + "/take").size(), 3u);
+}
+
+// On a console, while a piece is written, one line says how far the cut is, redrawn in
+// place (tests/windows_helper.cpp reads the console's rows meanwhile); once the cut is over
+// no trace of it is left among the take's lines, and the take is cut whole.
+TEST(WindowsDropConsole, AProgressLineShowsWhileCuttingAndLeavesNoTrace) {
+    const std::string helper = environment("WAVSLICE_WINDOWS_HELPER");
+    if (helper.empty()) {
+        GTEST_SKIP() << "WAVSLICE_WINDOWS_HELPER names no wavslice_test_helper.exe "
+                        "(scripts/windows_build.sh builds it, scripts/windows_test.sh sets it)";
+    }
+    TempDir dir;
+    ASSERT_TRUE(writeLongTake(dir / "long.wav")) << "no sparse files here";
+    const std::string path = windowsPath(dir / "long.wav");
+    const std::string seen = dir / "seen.txt";
+
+    const ToolRun r = onScreen(dir.path(), {"--err-pipe", seen, "--type", "長さ:", "10分\\r"},
+                               {path}, "200x50", {helper, "--watch-console", "切り分けています"});
+
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, screenOf(utf8FromT(expected::msgDropTitle() + dropList({path}) +
+                                        expected::msgDropAskSeconds() + T("10分\n") +
+                                        longTakeRun(windowsPath(dir.path()), "long"))));
+    expectLongTakePieces(dir / "long", "long");
+    // The rows that showed the line, each the first time it showed: nothing but the line, its
+    // percentage growing.
+    const std::regex line("  切り分けています… ([0-9]+)%(  全体の残り 約.+)?");
+    std::istringstream rows(readFile(seen));
+    std::string row;
+    int shown = 0;
+    int percent = 0;
+    while (std::getline(rows, row)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(row, m, line)) << row;
+        EXPECT_GE(std::stoi(m[1]), percent) << row;
+        percent = std::stoi(m[1]);
+        EXPECT_LE(percent, 100) << row;
+        ++shown;
+    }
+    EXPECT_GT(shown, 0) << "no progress line showed on the console";
 }
 
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
