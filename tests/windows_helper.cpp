@@ -15,10 +15,19 @@
 //     and as soon as FILE exists sends Ctrl+C to that console (GenerateConsoleCtrlEvent), as
 //     a user's keys would; exits with the program's status. Says on standard error when FILE
 //     never came, or the event could not be sent.
+//   wavslice_test_helper --watch-console TEXT PROGRAM [ARGUMENT...]
+//     Runs PROGRAM on this process's console with the streams of this one, and while it runs
+//     reads the console's rows as the screen shows them; prints on standard error, in UTF-8,
+//     each row holding TEXT the first time it shows, without its trailing spaces. Exits
+//     with the program's status.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/utf16.h"
@@ -143,6 +152,79 @@ int ctrlCAt(const wchar_t* file, int argc, wchar_t** argv) {
     return static_cast<int>(status);
 }
 
+// The rows of the console's window, as they show now; none where it cannot be read.
+std::vector<std::wstring> consoleRows(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(console, &info) == 0) {
+        return {};
+    }
+    const auto width = static_cast<DWORD>(info.dwSize.X);
+    std::vector<std::wstring> rows;
+    for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
+        std::wstring row(width, L' ');
+        DWORD read = 0;
+        if (ReadConsoleOutputCharacterW(console, row.data(), width, COORD{0, y}, &read) == 0) {
+            return {};
+        }
+        row.resize(read);
+        row.erase(row.find_last_not_of(L' ') + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int watchConsole(const std::wstring& text, int argc, wchar_t** argv) {
+    // The screen buffer itself, whatever the streams are.
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "no console (error %lu)\n", GetLastError());
+        return 126;
+    }
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    std::wstring line = commandLine(argc, argv);
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                       &child) == 0) {
+        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+        CloseHandle(console);
+        return 126;
+    }
+    CloseHandle(child.hThread);
+    // The rows as they are, each ended by "\n" alone.
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Often enough to catch a line that stands for a quarter of a second.
+    std::vector<std::wstring> seen;
+    bool running = true;
+    while (running) {
+        running = WaitForSingleObject(child.hProcess, 10) == WAIT_TIMEOUT;
+        for (const std::wstring& row : consoleRows(console)) {
+            if (row.find(text) == std::wstring::npos ||
+                std::find(seen.begin(), seen.end(), row) != seen.end()) {
+                continue;
+            }
+            seen.push_back(row);
+            const std::string utf8 = utf8FromWide(row) + "\n";
+            std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+            std::fflush(stderr);
+        }
+    }
+    CloseHandle(console);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(status);
+}
+
 int printIdentities(int argc, wchar_t** argv) {
     int status = 0;
     for (int i = 0; i < argc; ++i) {
@@ -174,9 +256,13 @@ int wmain(int argc, wchar_t** argv) {
     if (argc > 3 && what == L"--ctrl-c-at") {
         return ctrlCAt(argv[2], argc - 3, argv + 3);
     }
+    if (argc > 3 && what == L"--watch-console") {
+        return watchConsole(argv[2], argc - 3, argv + 3);
+    }
     std::fprintf(stderr,
                  "usage: wavslice_test_helper --stdout|--stderr FILE PROGRAM [ARGUMENT...]\n"
                  "       wavslice_test_helper --identity FILE...\n"
-                 "       wavslice_test_helper --ctrl-c-at FILE PROGRAM [ARGUMENT...]\n");
+                 "       wavslice_test_helper --ctrl-c-at FILE PROGRAM [ARGUMENT...]\n"
+                 "       wavslice_test_helper --watch-console TEXT PROGRAM [ARGUMENT...]\n");
     return 2;
 }

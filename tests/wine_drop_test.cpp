@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/drop.h"
+#include "app/drop_console.h"
 #include "capture.h"
 #include "split/splitter.h"
 #include "support.h"
@@ -30,27 +33,29 @@ std::string dropExe() {
         .string();
 }
 
-// Runs the drop program in `cwd` with `files`, and `input` through a pipe as its standard
+// Runs the drop program in `cwd` with `args`, and `input` through a pipe as its standard
 // input.
-ToolRun runDrop(const std::string& cwd, const std::vector<std::string>& files, const Bytes& input) {
+ToolRun runDrop(const std::string& cwd, const std::vector<std::string>& args, const Bytes& input) {
     const auto stdinPipe = withInput(input);
-    return runProgram(cwd, commandOf({environment("WAVSLICE_WINE"), dropExe()}, files), false,
+    return runProgram(cwd, commandOf({environment("WAVSLICE_WINE"), dropExe()}, args), false,
                       [stdinPipe] {
                           stdinPipe();
                           endIfItWaits();
                       });
 }
 
-// What the Linux build leaves of `input` cut at 10 seconds, by name.
+// What the Linux build of the tool leaves of `input` cut at 10 seconds, by the names the drop
+// program gives the same pieces: the tool's "take000.wav" is its "take_000.wav".
 Files linuxPieces(const std::string& name, const Bytes& input) {
     TempDir dir;
     writeFile(dir / name, input);
     const ToolRun r = runBuiltTool(dir.path(), {name, "10"});
     EXPECT_EQ(r.status, 0) << name;
+    const std::string base = name.substr(0, name.rfind('.'));
     Files pieces;
     for (const std::string& file : listDir(dir.path())) {
         if (file != name) {
-            pieces[file] = readFile(dir / file);
+            pieces[base + "_" + file.substr(base.size())] = readFile(dir / file);
         }
     }
     EXPECT_EQ(pieces.size(), 3u) << name;
@@ -69,12 +74,90 @@ void expectPiecesIn(const std::string& folder, const std::string& inputName, con
     EXPECT_EQ(listDir(folder), names);
 }
 
-// The block of a take cut at 10 seconds, as printed: `name` in `folder`, its pieces in
-// `pieces`, named after `base`.
-Bytes takeBlock(int index, int count, const std::string& name, const std::string& folder,
-                const std::string& pieces, const std::string& base) {
-    return expected::msgDropFileStart(index, count, name, folder) + reportOut(name, kStereo16) +
-           expected::msgDropPiecesFolder(pieces) + dropProgressAtTen("..\\" + name, base);
+// The block of a 25-second take cut at 10 seconds, as printed: `name`, its pieces in the
+// folder `pieces`, named after `base`; `earlier` the folder of an earlier cut passed by
+// (empty where there was none), and the tool's report first where `details` asks for it.
+Bytes takeBlock(int index, int count, const std::string& name, const std::string& pieces,
+                const std::string& base, const std::string& earlier = "", bool details = false) {
+    Bytes block = expected::msgDropFileStart(index, count, name);
+    if (details) {
+        block += reportOut(name, kStereo16);
+    }
+    if (earlier.empty()) {
+        return block + dropTakeAtTen(base, pieces);
+    }
+    return block + expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") +
+           expected::msgDropPiecesFolderAgain(earlier, pieces) + dropPiecesAtTen(base);
+}
+
+// A take long enough that its cut lasts a while under Wine: 25 minutes of CD audio (252
+// MiB), mostly a hole, cut at 10 minutes. Each piece begins with a mark of its own and the
+// take ends with one, so that a piece from the wrong place or cut short shows.
+constexpr Fmt kCd{1, 2, 44100, 176400, 4, 16};
+constexpr std::uint64_t kLongSeconds = 25 * 60;
+constexpr std::uint64_t kLongPieceSeconds = 10 * 60;
+
+std::vector<Region> longTakeMarks() {
+    std::vector<Region> marks;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        marks.push_back({i * kLongPieceSeconds * kCd.bytesPerSecond, samples(64, i + 1)});
+    }
+    marks.push_back({kLongSeconds * kCd.bytesPerSecond - 64, samples(64, 9)});
+    return marks;
+}
+
+// Writes the long take at `path`; false where the file system makes no holes.
+bool writeLongTake(const std::string& path) {
+    const auto dataBytes = static_cast<std::uint32_t>(kLongSeconds * kCd.bytesPerSecond);
+    std::vector<Region> regions{{0, pieceHeader(kCd, dataBytes)}};
+    for (const Region& mark : longTakeMarks()) {
+        regions.push_back({kWavHeaderSize + mark.offset, mark.bytes});
+    }
+    return writeSparse(path, regions);
+}
+
+// `folder` holds the three pieces of the long take named after `base`, each whole: every
+// byte of its header and its data as the take has them there.
+void expectLongTakePieces(const std::string& folder, const std::string& base) {
+    SCOPED_TRACE(folder);
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        names.push_back(wavPieceName(base + "_", i));
+    }
+    ASSERT_EQ(listDir(folder), names);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::uint64_t first = i * kLongPieceSeconds * kCd.bytesPerSecond;
+        const std::uint64_t end =
+            std::min(kLongSeconds, (i + 1) * kLongPieceSeconds) * kCd.bytesPerSecond;
+        const std::string path = folder + "/" + names[i];
+        ASSERT_EQ(fs::file_size(path), kWavHeaderSize + end - first);
+        EXPECT_EQ(readFileAt(path, 0, kWavHeaderSize),
+                  pieceHeader(kCd, static_cast<std::uint32_t>(end - first)));
+        for (std::uint64_t at = first; at < end; at += kBlock) {
+            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - at));
+            Bytes want(length, '\0');
+            for (const Region& mark : longTakeMarks()) {
+                if (mark.offset >= at && mark.offset < at + length) {
+                    want.replace(mark.offset - at, mark.bytes.size(), mark.bytes);
+                }
+            }
+            ASSERT_EQ(readFileAt(path, kWavHeaderSize + at - first, length), want)
+                << "at byte " << at << " of the take's data";
+        }
+    }
+}
+
+// What the run prints for the long take `name`.wav in `folder`, answered "10分".
+Bytes longTakeRun(const std::string& folder, const std::string& name) {
+    return expected::msgDropFileStart(1, 1, name + ".wav") +
+           expected::msgDropTakeFacts("ステレオ、16ビット、44.1kHz、25分0秒") +
+           expected::msgDropPiecesFolder(name) +
+           expected::msgDropPiece(name + "_000.wav", "0:00:00～0:10:00") +
+           expected::msgDropPiece(name + "_001.wav", "0:10:00～0:20:00") +
+           expected::msgDropPiece(name + "_002.wav", "0:20:00～0:25:00") +
+           dropSummary(1, {}, {{folder + "\\" + name, 3}});
 }
 
 // Numbered takes beside a take of the same name (take.wav and take000.wav, a lecture and its
@@ -124,14 +207,19 @@ TEST(WindowsDrop, NoDroppedFileIsEverWritten) {
         for (const auto& [file, bytes] : takes) {
             EXPECT_EQ(readFile(dir / file), bytes) << file;
         }
+        std::vector<std::pair<std::string, int>> cuts;
         for (int i = 0; i < count; ++i) {
             const fs::path file = fs::path(dir / row.dropped[static_cast<std::size_t>(i)]);
-            expectPiecesIn((file.parent_path() / row.folders[static_cast<std::size_t>(i)]).string(),
-                           file.filename().string(),
+            const fs::path folder = file.parent_path() / row.folders[static_cast<std::size_t>(i)];
+            expectPiecesIn(folder.string(), file.filename().string(),
                            takes[row.dropped[static_cast<std::size_t>(i)]]);
+            cuts.emplace_back(windowsPath(folder.string()), 3);
         }
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(count, count))), Bytes::npos);
+        // Every take cut, each into the folder the summary names.
+        const Bytes summary = crlf(dropSummary(count, {}, cuts));
+        ASSERT_GE(r.out.size(), summary.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - summary.size()), summary);
         EXPECT_EQ(r.out.find(crlf(expected::msgDropFailedHead())), Bytes::npos);
     }
 }
@@ -140,6 +228,7 @@ TEST(WindowsDrop, NoDroppedFileIsEverWritten) {
 // a second cut goes to "take (2)", never over the first; a folder that cannot be made fails
 // that take alone, with its reason, and leaves nothing behind. Names as Explorer hands them
 // over, with no quoting and no shell: '&', '^', '%' and '!' are nothing but characters.
+// Asked for the details, each take's block begins with the tool's report of its header.
 TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
     TempDir dir;
     fs::create_directories(dir / "a");
@@ -158,10 +247,14 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
                                         b + "\\blocked.wav"};
     // As printed: code page 932, where é has no form.
     const std::string cafePrinted = T("Caf? テスト 1.wav");
+    const std::string cafeBase = T("Caf? テスト 1");
+    std::vector<std::string> withDetails{"--details"};
+    withDetails.insert(withDetails.end(), args.begin(), args.end());
 
-    for (const char* second : {"", " (2)"}) {
-        SCOPED_TRACE(second);
-        const ToolRun r = runDrop(dir / "start", args, "10\n");
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "again" : "first");
+        const std::string second = again ? " (2)" : "";
+        const ToolRun r = runDrop(dir / "start", withDetails, "10\n");
 
         const Bytes folderTaken =
             expected::dropWhy("フォルダを作れません: 同じ名前のファイル「blocked」があります。");
@@ -169,18 +262,19 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
             expected::msgDropTitle() +
             dropList({args[0], T(replaceAll(args[1], "é", "?")), args[2]}) +
             expected::msgDropAskSeconds() + "\n" +
-            takeBlock(1, 3, "R&B ^%PATH%!.wav", a, std::string("R&B ^%PATH%!") + second,
-                      "R&B ^%PATH%!") +
-            takeBlock(2, 3, cafePrinted, b, T("Caf? テスト 1") + second, T("Caf? テスト 1")) +
-            expected::msgDropFileStart(3, 3, "blocked.wav", b) +
-            reportOut("blocked.wav", kStereo16) + folderTaken +
-            dropSummary(3, {{args[2], folderTaken, ""}});
+            takeBlock(1, 3, "R&B ^%PATH%!.wav", "R&B ^%PATH%!" + second, "R&B ^%PATH%!",
+                      again ? "R&B ^%PATH%!" : "", true) +
+            takeBlock(2, 3, cafePrinted, cafeBase + second, cafeBase, again ? cafeBase : "", true) +
+            expected::msgDropFileStart(3, 3, "blocked.wav") + reportOut("blocked.wav", kStereo16) +
+            expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") + folderTaken +
+            dropSummary(3, {{args[2], folderTaken, ""}},
+                        {{a + "\\R&B ^%PATH%!" + second, 3}, {b + "\\" + cafeBase + second, 3}});
         EXPECT_EQ(r.out, crlf(out));
         EXPECT_EQ(r.err,
                   crlf(reportErr(kTakeBytes) + reportErr(kTakeBytes) + reportErr(kTakeBytes)));
         EXPECT_EQ(r.status, 255);
-        expectPiecesIn(dir / ("a/R&B ^%PATH%!" + std::string(second)), "R&B ^%PATH%!.wav", rnb);
-        expectPiecesIn(dir / ("b/Café テスト 1" + std::string(second)), "Café テスト 1.wav", cafe);
+        expectPiecesIn(dir / ("a/R&B ^%PATH%!" + second), "R&B ^%PATH%!.wav", rnb);
+        expectPiecesIn(dir / ("b/Café テスト 1" + second), "Café テスト 1.wav", cafe);
         EXPECT_EQ(readFile(dir / "b/blocked"), "a file where the folder would go");
         EXPECT_EQ(listDir(dir / "start"), std::vector<std::string>{});
     }
@@ -211,7 +305,7 @@ TEST(WindowsDropStop, CtrlCLeavesOnlyWholePieces) {
     const ToolRun r =
         runProgram(dir.path(),
                    commandOf({environment("WAVSLICE_WINE"), helper},
-                             {"--ctrl-c-at", windowsPath(dir / "take/take001.wav.part"),
+                             {"--ctrl-c-at", windowsPath(dir / "take/take_001.wav.part"),
                               windowsPath(dropExe()), "take.wav", "later.wav"}),
                    false, [stdinPipe] {
                        stdinPipe();
@@ -224,7 +318,7 @@ TEST(WindowsDropStop, CtrlCLeavesOnlyWholePieces) {
     const std::vector<std::string> pieces = listDir(dir / "take");
     EXPECT_FALSE(pieces.empty());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i], wavPieceName("take", static_cast<std::int32_t>(i)));
+        EXPECT_EQ(pieces[i], wavPieceName("take_", static_cast<std::int32_t>(i)));
         const std::size_t length = i < 2 ? 10 * kSecond : 5 * kSecond;
         EXPECT_TRUE(readFile(dir / ("take/" + pieces[i])) ==
                     piece(kFast, data, i * 10 * kSecond, length))
@@ -268,10 +362,12 @@ TEST(WindowsDrop, FindsTakesByPathsRelativeToWhereItStarted) {
         const std::string b = windowsPath(dir / "b");
         const Bytes out =
             expected::msgDropTitle() + dropList({a + "\\take.wav", b + "\\other.wav"}) +
-            expected::msgDropAskSeconds() + "\n" + takeBlock(1, 2, "take.wav", a, "take", "take") +
-            takeBlock(2, 2, "other.wav", b, "other", "other") + dropSummary(2, {});
+            expected::msgDropAskSeconds() + "\n" + takeBlock(1, 2, "take.wav", "take", "take") +
+            takeBlock(2, 2, "other.wav", "other", "other") +
+            dropSummary(2, {}, {{a + "\\take", 3}, {b + "\\other", 3}});
         EXPECT_EQ(r.out, crlf(out));
-        EXPECT_EQ(r.err, crlf(reportErr(kTakeBytes) + reportErr(kTakeBytes)));
+        // The tool's report only where the details are asked for.
+        EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
         expectPiecesIn(dir / "a/take", "take.wav", take);
         expectPiecesIn(dir / "b/other", "other.wav", other);
@@ -298,13 +394,14 @@ TEST(WindowsDrop, AFolderStandsForItsWavFiles) {
     const ToolRun r = runDrop(dir.path(), {rec, empty}, "10\n");
 
     const Bytes noWav = expected::dropWhy("WAV ファイルがありません。");
-    const Bytes out = expected::msgDropTitle() + expected::msgDropFileCount(2) +
-                      expected::msgDropListedFolder(rec, 2) +
-                      expected::msgDropListedFolder(empty, 0) + expected::msgDropAskSeconds() +
-                      "\n" + takeBlock(1, 3, "take2.wav", rec, "take2 (2)", "take2") +
-                      takeBlock(2, 3, "take10.WAV", rec, "take10", "take10") +
-                      expected::msgDropFolderStart(3, 3, empty) + noWav +
-                      dropSummary(3, {{empty, noWav, ""}});
+    const Bytes out =
+        expected::msgDropTitle() + expected::msgDropFileCount(2) +
+        expected::msgDropListedFolder(rec, 2) + expected::msgDropListedFolder(empty, 0) +
+        expected::msgDropAskSeconds() + "\n" +
+        takeBlock(1, 3, "take2.wav", "take2 (2)", "take2", "take2") +
+        takeBlock(2, 3, "take10.WAV", "take10", "take10") +
+        expected::msgDropFolderStart(3, 3, empty) + noWav +
+        dropSummary(3, {{empty, noWav, ""}}, {{rec + "\\take2 (2)", 3}, {rec + "\\take10", 3}});
     EXPECT_EQ(r.out, crlf(out));
     EXPECT_EQ(r.status, 255);
     expectPiecesIn(dir / "rec/take2 (2)", "take2.wav", take2);
@@ -441,7 +538,8 @@ TEST(WindowsDrop, TheSummarySaysWhyEachFileWasNotCut) {
          {args[5],
           expected::dropWhy(
               "音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。"),
-          ""}});
+          ""}},
+        {{windowsPath(dir / "good"), 3}});
     ASSERT_GE(r.out.size(), crlf(summary).size());
     EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
     EXPECT_EQ(r.status, 255);
@@ -486,7 +584,8 @@ TEST(WindowsDrop, DeviceNamesAndNamesTooLongHaveTheirOwnReasons) {
             notCut.push_back({path, name == tooLong ? longName : device, ""});
         }
     }
-    const Bytes summary = dropSummary(static_cast<int>(names.size()), notCut);
+    const Bytes summary =
+        dropSummary(static_cast<int>(names.size()), notCut, {{rec + "\\good (2)", 3}});
     ASSERT_GE(r.out.size(), crlf(summary).size()) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
     EXPECT_EQ(r.status, 255);
@@ -518,13 +617,22 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
     const ToolRun r = runDrop(dir.path(), args, "10\n");
 
     std::vector<std::pair<std::string, DropOutcome>> notCut;
+    // Where the Linux program put each take's pieces, by the Windows path of that folder.
+    std::vector<std::pair<std::string, int>> cuts;
     inDirectory(linux.path(), [&] {
         captureOutput([&] {
+            DropConsole console;
+            const CutFace face = dropConsoleFace(&console);
             for (const TakeKind& kind : kinds) {
-                const DropOutcome outcome = dropCutTake(linux / (kind.name + ".wav"), 10, {});
+                const DropOutcome outcome =
+                    dropCutTake(linux / (kind.name + ".wav"), 10, {}, &face, false);
                 changeDirectory(linux.path());
                 if (outcome.why != DropWhy::Cut) {
                     notCut.emplace_back(kind.name, outcome);
+                } else {
+                    cuts.emplace_back(
+                        windowsPath(dir / fs::path(outcome.piecesFolder).filename().string()),
+                        outcome.finished);
                 }
             }
             return 0;
@@ -539,7 +647,7 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
         });
         reasons.push_back({windowsPath(dir / (taken.first + ".wav")), why.out, ""});
     }
-    const Bytes summary = dropSummary(static_cast<int>(kinds.size()), reasons);
+    const Bytes summary = dropSummary(static_cast<int>(kinds.size()), reasons, cuts);
     ASSERT_GE(r.out.size(), crlf(summary).size());
     EXPECT_EQ(r.out.substr(r.out.size() - crlf(summary).size()), crlf(summary));
     EXPECT_EQ(listDir(dir.path()), listDir(linux.path()));
@@ -558,22 +666,44 @@ TEST(WindowsDrop, EveryKindOfTakeAsOnLinux) {
     }
 }
 
+// Output into a pipe, as a script reads it, gets the take's lines and never the progress
+// line that a console shows while a piece is written: no carriage return that does not end
+// a line, no word of it. The take is cut whole all the same.
+TEST(WindowsDrop, NoProgressLineIntoAPipe) {
+    TempDir dir;
+    ASSERT_TRUE(writeLongTake(dir / "long.wav")) << "no sparse files here";
+    const std::string path = windowsPath(dir / "long.wav");
+
+    const ToolRun r = runDrop(dir.path(), {path}, T("10分\n"));
+
+    EXPECT_EQ(r.status, 0);
+    std::size_t lone = r.out.find('\r');
+    while (lone != Bytes::npos && lone + 1 < r.out.size() && r.out[lone + 1] == '\n') {
+        lone = r.out.find('\r', lone + 1);
+    }
+    EXPECT_EQ(lone, Bytes::npos) << r.out;
+    EXPECT_EQ(r.out.find(T("切り分けています")), Bytes::npos) << r.out;
+    EXPECT_EQ(r.out,
+              crlf(expected::msgDropTitle() + dropList({path}) + expected::msgDropAskSeconds() +
+                   "\n" + longTakeRun(windowsPath(dir.path()), "long")));
+    EXPECT_EQ(r.err, "");
+    expectLongTakePieces(dir / "long", "long");
+}
+
 // What a user sees in the window: tests/screen.py is the console, `size` columns by rows,
 // and does what `steps` say once the screen asks for it: "--type", SHOWN, KEYS or "--run",
 // SHOWN, SHELL_COMMAND, one after another. The key that closes the window is a space:
 // Wine's console may leave the terminal's own echo on while the program waits for it, and a
-// space it echoes leaves no mark on the screen. `viaCmd` starts the program from a command
-// prompt rather than alone on its console.
+// space it echoes leaves no mark on the screen. `launcher` starts the program from another
+// on the console, a command prompt ({"cmd", "/c"}) say, rather than alone on it.
 ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& steps,
                  const std::vector<std::string>& files, const std::string& size = "200x50",
-                 bool viaCmd = false) {
+                 const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> command{environment("WAVSLICE_PYTHON"), environment("WAVSLICE_SCREEN"),
                                      "--size", size};
     command.insert(command.end(), steps.begin(), steps.end());
     command.push_back(environment("WAVSLICE_WINE"));
-    if (viaCmd) {
-        command.insert(command.end(), {"cmd", "/c"});
-    }
+    command.insert(command.end(), launcher.begin(), launcher.end());
     command.push_back(dropExe());
     command.insert(command.end(), files.begin(), files.end());
     return runProgram(cwd, command, false, [] {
@@ -614,25 +744,22 @@ TEST(WindowsDropConsole, ShowsTheRunAndWaitsForAKeyInTheFolderItStartedIn) {
     // Texts in code page 932 around the names, which show whole on a console.
     const Bytes screen =
         expected::msgDropTitle() + dropList({"<path>"}) + expected::msgDropAskSeconds() +
-        T("１０秒\n") + expected::msgDropFileStart(1, 1, "<name>.wav", "<folder>") +
-        expected::msgPathLine("<name>.wav") + expected::msgFmtLength(16) +
-        expected::msgFmtReport(kStereo16) + expected::msgOtherChunkLength("LIST", 26) +
-        expected::msgDataLength(kTakeBytes) + expected::msgDropPiecesFolder("<name>") +
-        dropProgressAtTen("..\\<name>.wav", "<name>") + dropSummary(1, {}) +
+        T("１０秒\n") + expected::msgDropFileStart(1, 1, "<name>.wav") +
+        dropTakeAtTen("<name>", "<name>") + dropSummary(1, {}, {{"<folder>\\<name>", 3}}) +
         expected::msgDropPressAKey();
     EXPECT_EQ(r.out, screenOf(replaceAll(replaceAll(replaceAll(utf8FromT(screen), "<path>", path),
                                                     "<folder>", windowsPath(dir / "rec")),
                                          "<name>", "曲é")));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
-    expectFiles(dir / "pieces", piecesAtTen("曲é", data));
+    expectFiles(dir / "pieces", piecesAtTen("曲é_", data));
     EXPECT_EQ(listDir(dir / "moved"), std::vector<std::string>{"曲é.wav"});
 }
 
-// At 80 columns, in a folder whose path is 100 characters long, each progress line of a take
-// fits one row: the lines name the take as seen from its pieces' folder, not the folder.
-// Started from a command prompt, whose window stays, it ends without waiting for a key.
-TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
+// At 80 columns, in a folder whose path is 100 characters long, each line of a take fits one
+// row: the lines name the take, its folder and its pieces, not their paths. Started from a
+// command prompt, whose window stays, it ends without waiting for a key.
+TEST(WindowsDropConsole, TakeLinesFitEightyColumnsAndAPromptIsNotHeld) {
     TempDir dir;
     const std::string windowsDir = windowsPath(dir.path());
     const std::string deep = dir / std::string(100 - windowsDir.size() - 1, 'd');
@@ -641,23 +768,55 @@ TEST(WindowsDropConsole, ProgressLinesFitEightyColumnsAndAPromptIsNotHeld) {
     writeFile(deep + "/take.wav", simpleWav(kStereo16, takeData()));
 
     const ToolRun r = onScreen(dir.path(), {"--type", "長さ:", "10\\r"},
-                               {windowsPath(deep + "/take.wav")}, "80x100", true);
+                               {windowsPath(deep + "/take.wav")}, "80x100", {"cmd", "/c"});
 
-    const std::string range[] = {"  0 -   9 (10sec).", " 10 -  19 (10sec).", " 20 -  25 (5sec)."};
-    for (const std::string name : {"take000.wav", "take001.wav", "take002.wav"}) {
-        EXPECT_NE(r.out.find("\n..\\take.wav を " + name + "へ変換しました, "), std::string::npos)
-            << name;
-    }
-    for (const std::string& end : range) {
-        // Whole on its row: the row that ends the line starts it too.
-        const std::size_t at = r.out.find(end + "\n");
-        ASSERT_NE(at, std::string::npos) << end;
-        const std::size_t rowStart = r.out.rfind('\n', at) + 1;
-        EXPECT_EQ(r.out.compare(rowStart, 12, "..\\take.wav "), 0) << end;
-    }
+    // Each whole on a row of its own, the rows around it ended.
+    const Bytes block =
+        utf8FromT(expected::msgDropFileStart(1, 1, "take.wav") + dropTakeAtTen("take", "take"));
+    EXPECT_NE(r.out.find(block), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(pressAKey()), std::string::npos);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(listDir(deep + "/take").size(), 3u);
+}
+
+// On a console, while a piece is written, one line says how far the cut is, redrawn in
+// place (tests/windows_helper.cpp reads the console's rows meanwhile); once the cut is over
+// no trace of it is left among the take's lines, and the take is cut whole.
+TEST(WindowsDropConsole, AProgressLineShowsWhileCuttingAndLeavesNoTrace) {
+    const std::string helper = environment("WAVSLICE_WINDOWS_HELPER");
+    if (helper.empty()) {
+        GTEST_SKIP() << "WAVSLICE_WINDOWS_HELPER names no wavslice_test_helper.exe "
+                        "(scripts/windows_build.sh builds it, scripts/windows_test.sh sets it)";
+    }
+    TempDir dir;
+    ASSERT_TRUE(writeLongTake(dir / "long.wav")) << "no sparse files here";
+    const std::string path = windowsPath(dir / "long.wav");
+    const std::string seen = dir / "seen.txt";
+
+    const ToolRun r = onScreen(dir.path(), {"--err-pipe", seen, "--type", "長さ:", "10分\\r"},
+                               {path}, "200x50", {helper, "--watch-console", "切り分けています"});
+
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, screenOf(utf8FromT(expected::msgDropTitle() + dropList({path}) +
+                                        expected::msgDropAskSeconds() + T("10分\n") +
+                                        longTakeRun(windowsPath(dir.path()), "long"))));
+    expectLongTakePieces(dir / "long", "long");
+    // The rows that showed the line, each the first time it showed: nothing but the line, its
+    // percentage growing.
+    const std::regex line("  切り分けています… ([0-9]+)%(  全体の残り 約.+)?");
+    std::istringstream rows(readFile(seen));
+    std::string row;
+    int shown = 0;
+    int percent = 0;
+    while (std::getline(rows, row)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(row, m, line)) << row;
+        EXPECT_GE(std::stoi(m[1]), percent) << row;
+        percent = std::stoi(m[1]);
+        EXPECT_LE(percent, 100) << row;
+        ++shown;
+    }
+    EXPECT_GT(shown, 0) << "no progress line showed on the console";
 }
 
 // Started with no file, as a double-click starts it: how to use it, then the wait for a key.
