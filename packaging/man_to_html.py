@@ -2,6 +2,9 @@
 
     python3 man_to_html.py MANDOC PAGE LANG OUT.html
 
+The tool's pages become manual-en.html and manual-ja.html, the drop program's Japanese page
+wavslice-drop.html.
+
 mandoc writes the page; this gives it what a reader of the zip needs and mandoc does not
 give: the language tagged (so that a browser picks Japanese glyphs for the kanji), a
 title and a table of contents where man's heading line and footer were, an anchor for
@@ -16,7 +19,7 @@ import re
 import subprocess
 import sys
 
-TITLE = {"en": "wavslice {} manual", "ja": "wavslice {} マニュアル"}
+TITLE = {"en": "{} {} manual", "ja": "{} {} マニュアル"}
 CONTENTS = {"en": "Contents", "ja": "目次"}
 STYLE = """    :lang(ja) i { font-style: normal; }
     nav.toc ul { list-style: none; padding-left: 1.5em; }
@@ -52,7 +55,9 @@ def main():
     page_html = re.sub(r"<!--.*?-->\n", "", page_html, count=1, flags=re.S)
     page_html = page_html.replace("<html>", f'<html lang="{lang}">', 1)
     version = re.search(r'<td class="foot-os">wavslice ([^<]*)</td>', page_html)[1]
-    title = TITLE[lang].format(version)
+    # The program the page is about, as its heading names it: WAVSLICE-DROP(1).
+    program = re.search(r'<td class="head-ltitle">([^<(]*)\(', page_html)[1].lower()
+    title = TITLE[lang].format(program, version)
     page_html = re.sub(r'<table class="(head|foot)">.*?</table>\n', "", page_html, flags=re.S)
     page_html = re.sub(r"<title>.*?</title>", f"<title>{html.escape(title)}</title>",
                        page_html, count=1)
@@ -71,7 +76,12 @@ def main():
         level, kind, _, inner = match.groups()
         inner = re.sub(r'^<a class="permalink" href="[^"]*">(.*)</a>$', r"\1", inner, flags=re.S)
         name = text_of(inner).replace(" ", "_")
-        assert name not in used, f"two headings {name}"
+        # A subsection may share its title with one of another section (the drop page's
+        # 長さ): the later one gets a number.
+        base, n = name, 1
+        while name in used:
+            n += 1
+            name = f"{base}_{n}"
         used.add(name)
         contents.append((int(level), name, text_of(inner)))
         target = html.escape(name, quote=True)

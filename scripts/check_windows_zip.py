@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Checks the Windows zip: exactly its six files at its top, written reproducibly, the readme's
+"""Checks the Windows zip: exactly its seven files at its top, written reproducibly, the readme's
 and the licence's form, each program's machine, version resource, icon (one of its own) and
-manifest, and that both HTML manuals show the examples exactly as wavslice.exe printed them
-under Wine.
+manifest, that both HTML manuals of wavslice.exe show the examples exactly as it printed them
+under Wine, and that the drop program's HTML manual is there, Windows first, with its usage
+text as the program prints it.
 
 usage: check_windows_zip.py ZIP VERSION EXAMPLES EPOCH
 EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
@@ -30,10 +31,10 @@ manual = sys.argv[3]
 stamp = time.gmtime(max(int(sys.argv[4]), 315532800))
 dated = stamp[:5] + (stamp[5] // 2 * 2,)
 # The files at the top, with no folder around them: Explorer's "Extract all" makes a folder
-# of the zip's name, and the six files must be right inside it.
+# of the zip's name, and the seven files must be right inside it.
 names = archive.namelist()
 assert sorted(names) == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
-                         "wavslice-drop.exe", "wavslice.exe"], names
+                         "wavslice-drop.exe", "wavslice-drop.html", "wavslice.exe"], names
 
 # Nothing of the machine or the moment of the build: the entries in name order, each dated
 # the one time stamp, without the extra fields that hold a file's owner and times.
@@ -66,18 +67,41 @@ def heading_text(inner):
     return " ".join(html.unescape(re.sub(r"<[^>]*>", "", inner)).split())
 
 
+def function_text(name):
+    """What the function `name` of text/messages.cpp prints with its one call of out()."""
+    with open(Path(__file__).resolve().parent.parent / "text" / "messages.cpp",
+              encoding="utf-8") as f:
+        code = f.read()
+    body = re.search(r"\nvoid " + name + r"\(\) \{\n(.*?)\n\}\n", code, re.S)[1]
+    text = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', body))
+    return text.encode().decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+# The drop program's usage text on Windows, which its page must show as it is printed.
+drop_how_to = function_text("msgDropHowTo")
+
+
 # The manuals open in a browser on any Windows: UTF-8 declared, the language tagged, and the
-# messages there as the tool prints them.
-for lang, text, examples in [("en", "DIAGNOSTICS", "EXAMPLES"), ("ja", "診断", "例")]:
-    name = f"manual-{lang}.html"
+# messages there as the programs print them: the tool's in its two pages, the drop program's
+# in its Japanese one, which is for those who drop files and never open a prompt.
+pages = [("manual-en.html", "en", "DIAGNOSTICS", "EXAMPLES", "wavslice"),
+         ("manual-ja.html", "ja", "診断", "例", "wavslice"),
+         ("wavslice-drop.html", "ja", "診断", "例", "wavslice-drop")]
+for name, lang, text, examples, program in pages:
     page = archive.read(name).decode("utf-8")
-    assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, lang
+    assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, name
+    title = {"en": f"{program} {version} manual", "ja": f"{program} {version} マニュアル"}[lang]
+    assert f"<title>{title}</title>" in page, f"{name}: its title is not {title}"
     shown = html.unescape(page)
-    for wanted in (text, "wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."):
-        assert wanted in shown, (lang, wanted)
+    wanted_texts = [text]
+    if program == "wavslice":
+        wanted_texts += ["wavDataWriteでエラー発生.", "'RIFF' フォーマットでない."]
+    for wanted in wanted_texts:
+        assert wanted in shown, (name, wanted)
     # A page for a reader, not man's: no heading line or footer naming WAVSLICE(1), and a
     # table of contents that leads to every section and subsection, in the page's order.
-    assert "WAVSLICE(1)" not in page and 'class="head"' not in page, f"{name}: man's heading"
+    assert program.upper() + "(1)" not in page and 'class="head"' not in page, \
+        f"{name}: man's heading"
     assert 'class="foot"' not in page, f"{name}: man's footer"
     headings = re.findall(r'<h([12]) class="(?:Sh|Ss)" id="([^"]+)">(.*?)</h\1>', page, re.S)
     toc = re.search(r'<nav class="toc">(.*?)</nav>', page, re.S)
@@ -103,17 +127,21 @@ for lang, text, examples in [("en", "DIAGNOSTICS", "EXAMPLES"), ("ja", "診断",
     # and leading spaces kept.
     raw = re.findall(r"<pre>(.*?)</pre>", page, re.S)
     # mandoc's break before an indented line: a blank line in a browser, in any example.
-    assert not any("<br" in b for b in raw), f"manual-{lang}.html: a <br/> inside a <pre>"
+    assert not any("<br" in b for b in raw), f"{name}: a <br/> inside a <pre>"
     blocks = [html.unescape(re.sub(r"<[^>]*>", "", re.sub(r"<br/?>", "\n", b)))
               for b in raw]
     blocks = [b[1:] if b.startswith("\n") else b for b in blocks]
+    if program == "wavslice-drop":
+        assert drop_how_to in blocks, f"{name} does not show the usage text as the program " \
+            "prints it:\n" + drop_how_to
+        continue
     for run, text in printed.items():
         if text in blocks:
             continue
         near = difflib.get_close_matches(text, blocks, n=1, cutoff=0) or [""]
         diff = difflib.unified_diff(text.splitlines(), near[0].splitlines(), "printed",
-                                    f"manual-{lang}.html", lineterm="")
-        sys.exit(f"manual-{lang}.html does not show the {run} as the program prints it:\n"
+                                    name, lineterm="")
+        sys.exit(f"{name} does not show the {run} as the program prints it:\n"
                  + "\n".join(diff))
 
 # The readme opens in Notepad on any Windows: UTF-8 with a BOM, CR LF, every section, and
@@ -264,5 +292,7 @@ print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each date
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "
       "the report, the usage text and the open failure as wavslice.exe prints them; "
+      "wavslice-drop.html: a table of contents, the Windows subsections first, the usage text "
+      "as wavslice-drop.exe prints it; "
       f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version} from "
       f"NEWS.md's users' items, {len(quoted)} quotes of the programs' messages as they print them")
