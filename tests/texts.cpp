@@ -220,8 +220,8 @@ Bytes msgDropTakeUnfinished() {
 }
 
 Bytes msgDropPiecesFolderAgain(const std::string& earlier, const std::string& folder) {
-    return T("前に切り分けたフォルダ「") + earlier + T("」はそのままにして、「") + folder +
-           T("」に入れます。\n");
+    return T("前に切り分けたフォルダ「") + earlier + T("」は、そのままにします。\n") +
+           T("切り分けたファイルを、新しいフォルダ「") + folder + T("」に入れます。\n");
 }
 
 Bytes msgDropPiece(const std::string& name, const std::string& range) {

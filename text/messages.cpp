@@ -419,7 +419,10 @@ void msgDropPiecesFolder(const char* folder) {
 }
 
 void msgDropPiecesFolderAgain(const char* earlier, const char* folder) {
-    out("前に切り分けたフォルダ「%s」はそのままにして、「%s」に入れます。\n", earlier, folder);
+    // Two lines, each naming one folder: a long name still leaves the line whole.
+    out("前に切り分けたフォルダ「%s」は、そのままにします。\n"
+        "切り分けたファイルを、新しいフォルダ「%s」に入れます。\n",
+        earlier, folder);
 }
 
 namespace {
