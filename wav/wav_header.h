@@ -25,7 +25,8 @@ enum class WavRules {
     // float, plain or extensible, of any channel count; a "data" size never written (0,
     // 0xFFFFFFFF, past the end of the file) read as data up to the end of the file. What the
     // tool accepts is read as the tool reads it. A refused format prints no refusal lines:
-    // `info.fault` says why, for the caller to explain.
+    // `info.fault` says why, for the caller to explain. With `info.report` false nothing at
+    // all is printed, the report included: the caller's face says the take in its words.
     Take,
 };
 
