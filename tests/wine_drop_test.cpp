@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -803,17 +802,26 @@ TEST(WindowsDropConsole, AProgressLineShowsWhileCuttingAndLeavesNoTrace) {
     expectLongTakePieces(dir / "long", "long");
     // The rows that showed the line, each the first time it showed: nothing but the line, its
     // percentage growing.
-    const std::regex line("  切り分けています… ([0-9]+)%(  全体の残り 約.+)?");
+    const std::string head = "  切り分けています… ";
+    const std::string timeLeft = "  全体の残り 約";
     std::istringstream rows(readFile(seen));
     std::string row;
     int shown = 0;
     int percent = 0;
     while (std::getline(rows, row)) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(row, m, line)) << row;
-        EXPECT_GE(std::stoi(m[1]), percent) << row;
-        percent = std::stoi(m[1]);
-        EXPECT_LE(percent, 100) << row;
+        ASSERT_EQ(row.compare(0, head.size(), head), 0) << row;
+        const std::size_t digits = row.find_first_not_of("0123456789", head.size());
+        ASSERT_NE(digits, head.size()) << row;
+        ASSERT_NE(digits, std::string::npos) << row;
+        ASSERT_EQ(row[digits], '%') << row;
+        const std::string rest = row.substr(digits + 1);
+        EXPECT_TRUE(rest.empty() || (rest.compare(0, timeLeft.size(), timeLeft) == 0 &&
+                                     rest.size() > timeLeft.size()))
+            << row;
+        const int now = std::stoi(row.substr(head.size(), digits - head.size()));
+        EXPECT_GE(now, percent) << row;
+        EXPECT_LE(now, 100) << row;
+        percent = now;
         ++shown;
     }
     EXPECT_GT(shown, 0) << "no progress line showed on the console";
