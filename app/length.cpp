@@ -137,16 +137,16 @@ void add(Sum* sum, const Number& n, std::int64_t unit) {
 bool readUnits(const std::u16string& t, Sum* sum) {
     struct Unit {
         std::u16string name;
-        int rank;  // hours, minutes, seconds
         std::int64_t seconds;
+        int rank;   // hours, minutes, seconds
         bool half;  // may take "半"
         bool kan;   // may take "間"
     };
     // "min" and "sec" before "m" and "s", which begin them.
-    const Unit units[] = {{u"時間", 0, 3600, true, false}, {u"h", 0, 3600, false, false},
-                          {u"分", 1, 60, true, true},      {u"min", 1, 60, false, false},
-                          {u"m", 1, 60, false, false},     {u"秒", 2, 1, false, true},
-                          {u"sec", 2, 1, false, false},    {u"s", 2, 1, false, false}};
+    const Unit units[] = {{u"時間", 3600, 0, true, false}, {u"h", 3600, 0, false, false},
+                          {u"分", 60, 1, true, true},      {u"min", 60, 1, false, false},
+                          {u"m", 60, 1, false, false},     {u"秒", 1, 2, false, true},
+                          {u"sec", 1, 2, false, false},    {u"s", 1, 2, false, false}};
     std::size_t i = 0;
     int next = 0;  // the first rank still allowed
     bool first = true;

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 // Everything a face is told, in order.
 struct Heard {
     std::vector<std::string> events;
-    std::vector<CutPiece> begun;
     std::vector<std::uint64_t> copied;
 };
 
@@ -32,7 +31,6 @@ CutFace listening(Heard* heard) {
     face.context = heard;
     face.pieceBegun = [](void* c, const CutPiece& p) {
         static_cast<Heard*>(c)->events.push_back(std::string("begun ") + p.name);
-        static_cast<Heard*>(c)->begun.push_back(p);
     };
     face.copied = [](void* c, std::uint64_t bytes) {
         static_cast<Heard*>(c)->copied.push_back(bytes);
@@ -110,21 +108,21 @@ TEST(CutFaceTold, AFaultOnceWithItsName) {
 
 TEST(DropWords, ATakeInPlainWords) {
     struct Row {
-        bool rf64;
+        const char* said;
+        std::uint64_t seconds;
+        std::uint32_t rate;
         unsigned channels;
         unsigned bits;
+        bool rf64;
         bool floating;
-        std::uint32_t rate;
-        std::uint64_t seconds;
-        const char* said;
     };
     const Row rows[] = {
-        {false, 2, 24, false, 48000, 7200, "ステレオ、24ビット、48kHz、2時間0分0秒"},
-        {false, 1, 16, false, 44100, 61, "モノラル、16ビット、44.1kHz、1分1秒"},
-        {true, 6, 24, false, 96000, 3725, "RF64、6チャンネル、24ビット、96kHz、1時間2分5秒"},
-        {false, 2, 32, true, 22050, 9, "ステレオ、32ビット浮動小数点、22.05kHz、9秒"},
-        {false, 2, 16, false, 11025, 0, "ステレオ、16ビット、11.025kHz、0秒"},
-        {false, 2, 16, false, 8, 25, "ステレオ、16ビット、8Hz、25秒"},
+        {"ステレオ、24ビット、48kHz、2時間0分0秒", 7200, 48000, 2, 24, false, false},
+        {"モノラル、16ビット、44.1kHz、1分1秒", 61, 44100, 1, 16, false, false},
+        {"RF64、6チャンネル、24ビット、96kHz、1時間2分5秒", 3725, 96000, 6, 24, true, false},
+        {"ステレオ、32ビット浮動小数点、22.05kHz、9秒", 9, 22050, 2, 32, false, true},
+        {"ステレオ、16ビット、11.025kHz、0秒", 0, 11025, 2, 16, false, false},
+        {"ステレオ、16ビット、8Hz、25秒", 25, 8, 2, 16, false, false},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(textTakeFacts(r.rf64, r.channels, r.bits, r.floating, r.rate, r.seconds),

@@ -436,8 +436,9 @@ TEST(LinuxDrop, ReadsAPipedAnswerInUtf8OrTheBuildsCharset) {
     struct Row {
         const char* name;
         Bytes line;
-        bool cp932Cuts;
-        bool utf8Cuts;
+        // Each read in one build only, which cppcheck does not follow.
+        bool cp932Cuts;  // cppcheck-suppress unusedStructMember
+        bool utf8Cuts;   // cppcheck-suppress unusedStructMember
     };
     const Row rows[] = {
         {"Utf8", "１０秒", true, true},

@@ -177,8 +177,10 @@ TEST(DropLength, AnyNumberOfDigitsAfterThePoint) {
 TEST(DropLength, PipedAnswerInUtf8OrTheBuildsCharset) {
     struct Row {
         const char* bytes;
-        const char* cp932Build;  // UTF-8, as the length reader gets it
-        const char* utf8Build;
+        // UTF-8, as the length reader gets it; each read in one build only, which cppcheck
+        // does not follow.
+        const char* cp932Build;  // cppcheck-suppress unusedStructMember
+        const char* utf8Build;   // cppcheck-suppress unusedStructMember
     };
     const Row rows[] = {
         {"600", "600", "600"},
