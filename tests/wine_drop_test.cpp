@@ -73,6 +73,15 @@ void expectPiecesIn(const std::string& folder, const std::string& inputName, con
     EXPECT_EQ(listDir(folder), names);
 }
 
+// The Windows path of the folder named `base` and `copy` (" (2)" or nothing) in `folder`.
+std::string folderOf(const std::string& folder, const std::string& base, const std::string& copy) {
+    std::string path = folder;
+    path += '\\';
+    path += base;
+    path += copy;
+    return path;
+}
+
 // The block of a 25-second take cut at 10 seconds, as printed: `name`, its pieces in the
 // folder `pieces`, named after `base`; `earlier` the folder of an earlier cut passed by
 // (empty where there was none), and the tool's report first where `details` asks for it.
@@ -93,8 +102,8 @@ Bytes takeBlock(int index, int count, const std::string& name, const std::string
 // MiB), mostly a hole, cut at 10 minutes. Each piece begins with a mark of its own and the
 // take ends with one, so that a piece from the wrong place or cut short shows.
 constexpr Fmt kCd{1, 2, 44100, 176400, 4, 16};
-constexpr std::uint64_t kLongSeconds = 25 * 60;
-constexpr std::uint64_t kLongPieceSeconds = 10 * 60;
+constexpr std::uint64_t kLongSeconds = 25 * std::uint64_t{60};
+constexpr std::uint64_t kLongPieceSeconds = 10 * std::uint64_t{60};
 
 std::vector<Region> longTakeMarks() {
     std::vector<Region> marks;
@@ -119,10 +128,8 @@ bool writeLongTake(const std::string& path) {
 // byte of its header and its data as the take has them there.
 void expectLongTakePieces(const std::string& folder, const std::string& base) {
     SCOPED_TRACE(folder);
-    std::vector<std::string> names;
-    for (std::int32_t i = 0; i < 3; ++i) {
-        names.push_back(wavPieceName(base + "_", i));
-    }
+    const std::vector<std::string> names{wavPieceName(base + "_", 0), wavPieceName(base + "_", 1),
+                                         wavPieceName(base + "_", 2)};
     ASSERT_EQ(listDir(folder), names);
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -257,7 +264,7 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
 
         const Bytes folderTaken =
             expected::dropWhy("フォルダを作れません: 同じ名前のファイル「blocked」があります。");
-        const Bytes out =
+        Bytes out =
             expected::msgDropTitle() +
             dropList({args[0], T(replaceAll(args[1], "é", "?")), args[2]}) +
             expected::msgDropAskSeconds() + "\n" +
@@ -265,9 +272,12 @@ TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
                       again ? "R&B ^%PATH%!" : "", true) +
             takeBlock(2, 3, cafePrinted, cafeBase + second, cafeBase, again ? cafeBase : "", true) +
             expected::msgDropFileStart(3, 3, "blocked.wav") + reportOut("blocked.wav", kStereo16) +
-            expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒") + folderTaken +
-            dropSummary(3, {{args[2], folderTaken, ""}},
-                        {{a + "\\R&B ^%PATH%!" + second, 3}, {b + "\\" + cafeBase + second, 3}});
+            expected::msgDropTakeFacts("ステレオ、16ビット、8Hz、25秒");
+        // The third take's reason right under it, and again in the summary.
+        out += folderTaken;
+        out += dropSummary(
+            3, {{args[2], folderTaken, ""}},
+            {{folderOf(a, "R&B ^%PATH%!", second), 3}, {folderOf(b, cafeBase, second), 3}});
         EXPECT_EQ(r.out, crlf(out));
         EXPECT_EQ(r.err,
                   crlf(reportErr(kTakeBytes) + reportErr(kTakeBytes) + reportErr(kTakeBytes)));
