@@ -144,15 +144,16 @@ mkdir "$scratch/run"
     grep -q '20 -  25 (5sec)' out.txt
     [ "$(stat -c %s take000.wav take001.wav take002.wav | tr '\n' ' ')" = \
         "1764044 1764044 882044 " ]
-    # The drop program's pieces of a take that wavslice cuts are wavslice's.
+    # The drop program's pieces of a take that wavslice cuts are wavslice's, under names
+    # with "_" before the number.
     echo 10秒 | /usr/bin/wavslice-drop take.wav >drop.txt 2>&1
-    for piece in take000.wav take001.wav take002.wav; do
-        cmp "$piece" "take/$piece"
+    for number in 000 001 002; do
+        cmp "take$number.wav" "take/take_$number.wav"
     done
-    [ "$(ls take)" = "$(printf '%s\n' take000.wav take001.wav take002.wav)" ]
+    [ "$(ls take)" = "$(printf '%s\n' take_000.wav take_001.wav take_002.wav)" ]
 )
 echo "/usr/bin/wavslice cut a 25.4 s sample into take000.wav take001.wav take002.wav," \
-    "/usr/bin/wavslice-drop into the same pieces in take/"
+    "/usr/bin/wavslice-drop into the same pieces in take/, as take_000.wav ..."
 
 # Each page as man shows it, found by its language: the English one by default, the
 # Japanese one for a Japanese reader (-L ja, as LANG=ja_JP.UTF-8 would choose it). man runs
