@@ -523,32 +523,32 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     return outcome;
 }
 
-void dropExplain(const DropOutcome& o) {
+std::string dropReason(const DropOutcome& o) {
     switch (o.why) {
         case DropWhy::Cut:
-            return;
+            return std::string();
         case DropWhy::Empty:
-            return msgDropWhyEmpty();
+            return textDropWhyEmpty();
         case DropWhy::UnderASecond:
-            return msgDropWhyUnderASecond();
+            return textDropWhyUnderASecond();
         case DropWhy::FolderTaken:
-            return msgDropWhyFolderTaken(o.name.c_str());
+            return textDropWhyFolderTaken(o.name.c_str());
         case DropWhy::FolderDenied:
-            return msgDropWhyFolderDenied();
+            return textDropWhyFolderDenied();
         case DropWhy::FolderFailed:
-            return msgDropWhyFolderFailed();
+            return textDropWhyFolderFailed();
         case DropWhy::PathTooLong:
-            return msgDropWhyPathTooLong();
+            return textDropWhyPathTooLong();
         case DropWhy::NameTooLong:
-            return msgDropWhyNameTooLong();
+            return textDropWhyNameTooLong();
         case DropWhy::DeviceName:
-            return msgDropWhyDeviceName();
+            return textDropWhyDeviceName();
         case DropWhy::NoWavFiles:
-            return msgDropWhyNoWavFiles();
+            return textDropWhyNoWavFiles();
         case DropWhy::PieceTooLarge:
-            return msgDropWhyPieceTooLarge(o.longestSeconds);
+            return textDropWhyPieceTooLarge(o.longestSeconds);
         case DropWhy::RateTooLarge:
-            return msgDropWhyRateTooLarge();
+            return textDropWhyRateTooLarge();
         case DropWhy::Refused:
             break;
     }
@@ -557,56 +557,59 @@ void dropExplain(const DropOutcome& o) {
     switch (o.fault) {
         case CutFault::None:
         case CutFault::InputOpen:
-            return msgDropWhyCannotOpen();
+            return textDropWhyCannotOpen();
         case CutFault::InputIsOutput:
-            return msgDropWhyInputTakesOutput();
+            return textDropWhyInputTakesOutput();
         case CutFault::ReadFailed:
-            return msgDropWhyReadFailed();
+            return textDropWhyReadFailed();
         case CutFault::EmptyFile:
-            return msgDropWhyEmptyFile();
+            return textDropWhyEmptyFile();
         case CutFault::NotWav:
-            return msgDropWhyNotWav();
+            return textDropWhyNotWav();
         case CutFault::Damaged:
         case CutFault::NoFmt:
-            return msgDropWhyDamaged();
+            return textDropWhyDamaged();
         case CutFault::NoData:
-            return msgDropWhyNoData();
+            return textDropWhyNoData();
         // Every channel count from 1 is cut; 0 is a broken header.
         case CutFault::NotStereo:
         case CutFault::Inconsistent:
-            return msgDropWhyInconsistent();
+            return textDropWhyInconsistent();
         // What a recorder or an editor can write instead comes first; the readme gives a
         // command line as the second way.
         case CutFault::NotPcm:
-            if (o.formatTag == kExtensible) {
-                msgDropWhyExtensible();
-            } else {
-                msgDropWhyCompressed(compressionName(o.formatTag));
-            }
-            return msgDropExportPcm();
+            return (o.formatTag == kExtensible
+                        ? textDropWhyExtensible()
+                        : textDropWhyCompressed(compressionName(o.formatTag))) +
+                   "\n" + textDropExportPcm();
         case CutFault::NotBits8or16:
-            if (o.formatTag == kFloat) {
-                msgDropWhyFloat(o.bitsPerSample);
-            } else {
-                msgDropWhyBits(o.bitsPerSample);
-            }
-            return msgDropExportPcm();
+            return (o.formatTag == kFloat ? textDropWhyFloat(o.bitsPerSample)
+                                          : textDropWhyBits(o.bitsPerSample)) +
+                   "\n" + textDropExportPcm();
         case CutFault::ByteRate:
-            return msgDropWhyByteRate();
+            return textDropWhyByteRate();
         case CutFault::PieceOpen:
-            return msgDropWhyPieceOpen(o.name.c_str());
+            return textDropWhyPieceOpen(o.name.c_str());
         // The answer is never shorter than a second; a piece length refused would be a copy
         // that never started.
         case CutFault::PieceLength:
         case CutFault::HeaderFailed:
         case CutFault::CopyFailed:
-            return msgDropWhyCopyFailed();
+            return textDropWhyCopyFailed();
         case CutFault::InputGone:
         case CutFault::InputChanged:
-            return msgDropWhyInputChanged();
+            return textDropWhyInputChanged();
         // Said once, by the stop's own lines.
         case CutFault::Stopped:
-            return;
+            break;
+    }
+    return std::string();
+}
+
+void dropExplain(const DropOutcome& outcome) {
+    const std::string reason = dropReason(outcome);
+    if (!reason.empty()) {
+        msgDropReason(reason);
     }
 }
 

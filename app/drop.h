@@ -125,7 +125,11 @@ std::string dropFolderName(const std::string& base, int n);
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared, const CutFace* face, bool details);
 
-// Prints why a file was not cut and what to do, under its name in the summary.
+// Why a file was not cut and what to do, a line each joined by line feeds; empty for a take
+// that was cut or stopped.
+std::string dropReason(const DropOutcome& outcome);
+
+// Prints dropReason's lines under the file's name in the summary.
 void dropExplain(const DropOutcome& outcome);
 
 // --- The run ---------------------------------------------------------------------------------

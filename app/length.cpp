@@ -224,19 +224,19 @@ LengthAnswer dropReadLength(const std::string& line, std::int32_t* seconds) {
 void dropExplainAnswer(LengthAnswer answer) {
     switch (answer) {
         case LengthAnswer::Empty:
-            msgDropNoSeconds();
+            msgDropLengthWhy(textDropNoSeconds());
             break;
         case LengthAnswer::NotALength:
-            msgDropNotALength();
+            msgDropLengthWhy(textDropNotALength());
             break;
         case LengthAnswer::Zero:
-            msgDropLengthZero();
+            msgDropLengthWhy(textDropLengthZero());
             break;
         case LengthAnswer::TooLong:
-            msgDropLengthTooLong();
+            msgDropLengthWhy(textDropLengthTooLong());
             break;
         case LengthAnswer::NotWholeSeconds:
-            msgDropLengthNotWholeSeconds();
+            msgDropLengthWhy(textDropLengthNotWholeSeconds());
             break;
         case LengthAnswer::Accepted:
             break;

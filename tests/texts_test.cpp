@@ -32,13 +32,17 @@ INSTANTIATE_TEST_SUITE_P(Examples, Message, testing::ValuesIn(everyMessage()),
 // What the product declares, read from its header, so that a new message cannot be left out:
 // the name of each line "void name(...".
 std::set<std::string> declaredMessages() {
-    std::ifstream header(WAVSLICE_MESSAGES_H);
     std::set<std::string> names;
-    const std::string start = "void ";
-    for (std::string line; std::getline(header, line);) {
-        const std::size_t open = line.find('(');
-        if (line.compare(0, start.size(), start) == 0 && open != std::string::npos) {
-            names.insert(line.substr(start.size(), open - start.size()));
+    // What prints a message, and the drop program's reasons, which its faces print each in
+    // their own way.
+    for (const std::string start : {"void ", "std::string textDrop"}) {
+        std::ifstream again(WAVSLICE_MESSAGES_H);
+        for (std::string line; std::getline(again, line);) {
+            const std::size_t open = line.find('(');
+            if (line.compare(0, start.size(), start) == 0 && open != std::string::npos) {
+                const std::size_t at = start.rfind(' ') + 1;
+                names.insert(line.substr(at, open - at));
+            }
         }
     }
     return names;

@@ -17,6 +17,7 @@ namespace {
 #endif
 
 std::string formatted(const char* format, va_list args) WAVSLICE_PRINTF(1, 0);
+std::string said(const char* format, ...) WAVSLICE_PRINTF(1, 2);
 
 // Whether the UTF-8 character of `length` bytes at `at` takes two columns on a terminal or a
 // Japanese console: the East Asian wide and full-width ranges, and the punctuation that a
@@ -54,6 +55,14 @@ void out(const char* format, ...) {
     va_start(args, format);
     consoleWrite(stdout, formatted(format, args));
     va_end(args);
+}
+
+std::string said(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatted(format, args);
+    va_end(args);
+    return text;
 }
 
 void err(const char* format, ...) {
@@ -338,26 +347,30 @@ void msgDropAskSeconds() {
     std::fflush(stdout);
 }
 
-void msgDropNoSeconds() {
-    out("長さが入力されていません。\n");
+void msgDropLengthWhy(const std::string& text) {
+    out("%s\n", text.c_str());
 }
 
-void msgDropNotALength() {
-    out("長さとして読めません。600、10分、10:00 のように入力してください。\n");
+std::string textDropNoSeconds() {
+    return "長さが入力されていません。";
 }
 
-void msgDropLengthZero() {
-    out("0秒では切り分けられません。1秒以上の長さを入力してください。\n");
+std::string textDropNotALength() {
+    return "長さとして読めません。600、10分、10:00 のように入力してください。";
+}
+
+std::string textDropLengthZero() {
+    return "0秒では切り分けられません。1秒以上の長さを入力してください。";
 }
 
 // The longest length is 2147483647 seconds.
-void msgDropLengthTooLong() {
-    out("長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。\n");
+std::string textDropLengthTooLong() {
+    return "長すぎます。1秒から 596523時間14分7秒までの長さを入力してください。";
 }
 
 // Lengths are whole seconds: "1.5秒", or "1.5" alone.
-void msgDropLengthNotWholeSeconds() {
-    out("1秒未満は使えません。1分30秒、90秒 のように秒単位で入力してください。\n");
+std::string textDropLengthNotWholeSeconds() {
+    return "1秒未満は使えません。1分30秒、90秒 のように秒単位で入力してください。";
 }
 
 void msgDropNoAnswer() {
@@ -483,64 +496,75 @@ void msgDropFailedFile(const char* path) {
     out("  %s\n", path);
 }
 
-// The reasons, under the file's name: what happened, and what to do. Each line fits 80
-// columns, a console's width.
-void msgDropWhyCannotOpen() {
-    out("    ファイルを開けません。ほかのソフトが使っていないか確かめてください。\n");
-}
-
-void msgDropWhyNotWav() {
-    out("    WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。\n");
-}
-
-void msgDropWhyEmptyFile() {
-    out("    空のファイルです (0 バイト)。カードからのコピーが失敗したのかもしれません。\n"
-        "    元のファイルをもう一度コピーしてから切り分けてください。\n");
-}
-
-void msgDropWhyDamaged() {
-    out("    ファイルが壊れています (形式の情報がないか、途中で切れています)。\n");
-}
-
-void msgDropWhyNoData() {
-    out("    ファイルが壊れています (音のデータがありません)。\n");
-}
-
-void msgDropWhyFloat(unsigned bitsPerSample) {
-    out("    %uビットの浮動小数点には対応していません。\n", bitsPerSample);
-}
-
-void msgDropWhyExtensible() {
-    out("    拡張形式の、扱えない種類のデータです。\n");
-}
-
-void msgDropWhyCompressed(const char* kind) {
-    if (kind == nullptr) {
-        out("    圧縮された WAV ファイルです。\n");
-    } else {
-        out("    圧縮された WAV ファイルです (%s)。\n", kind);
+void msgDropReason(const std::string& lines) {
+    std::size_t at = 0;
+    while (at <= lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        out("    %s\n", lines.substr(at, end - at).c_str());
+        at = end + 1;
     }
 }
 
-void msgDropWhyBits(unsigned bitsPerSample) {
-    out("    %uビットには対応していません。\n", bitsPerSample);
+// The reasons, under the file's name: what happened, and what to do. Each line fits 80
+// columns, a console's width, under its indent.
+std::string textDropWhyCannotOpen() {
+    return said("ファイルを開けません。ほかのソフトが使っていないか確かめてください。");
 }
 
-void msgDropExportPcm() {
-    out("    録音機や編集ソフトの設定で「WAV (PCM)」を選び、\n"
-        "    録音または書き出しをやり直してください。\n");
+std::string textDropWhyNotWav() {
+    return said("WAV ファイルではありません (名前だけが .wav の、別の形式のファイルです)。");
 }
 
-void msgDropWhyByteRate() {
-    out("    「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。\n");
+std::string textDropWhyEmptyFile() {
+    return said(
+        "空のファイルです (0 バイト)。カードからのコピーが失敗したのかもしれません。\n"
+        "元のファイルをもう一度コピーしてから切り分けてください。");
 }
 
-void msgDropWhyInconsistent() {
-    out("    形式の情報が食い違っています。ファイルが壊れています。\n");
+std::string textDropWhyDamaged() {
+    return said("ファイルが壊れています (形式の情報がないか、途中で切れています)。");
+}
+
+std::string textDropWhyNoData() {
+    return said("ファイルが壊れています (音のデータがありません)。");
+}
+
+std::string textDropWhyFloat(unsigned bitsPerSample) {
+    return said("%uビットの浮動小数点には対応していません。", bitsPerSample);
+}
+
+std::string textDropWhyExtensible() {
+    return said("拡張形式の、扱えない種類のデータです。");
+}
+
+std::string textDropWhyCompressed(const char* kind) {
+    if (kind == nullptr) {
+        return said("圧縮された WAV ファイルです。");
+    } else {
+        return said("圧縮された WAV ファイルです (%s)。", kind);
+    }
+}
+
+std::string textDropWhyBits(unsigned bitsPerSample) {
+    return said("%uビットには対応していません。", bitsPerSample);
+}
+
+std::string textDropExportPcm() {
+    return said(
+        "録音機や編集ソフトの設定で「WAV (PCM)」を選び、\n"
+        "録音または書き出しをやり直してください。");
+}
+
+std::string textDropWhyByteRate() {
+    return said("「バイト数 / 秒」の値が正しくないため、秒の区切りを決められません。");
+}
+
+std::string textDropWhyInconsistent() {
+    return said("形式の情報が食い違っています。ファイルが壊れています。");
 }
 
 // The longest length in the words the question takes: "3時間6分24秒".
-void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
+std::string textDropWhyPieceTooLarge(std::int32_t longestSeconds) {
     std::string length;
     if (longestSeconds >= 3600) {
         length += std::to_string(longestSeconds / 3600) + "時間";
@@ -551,69 +575,70 @@ void msgDropWhyPieceTooLarge(std::int32_t longestSeconds) {
     if (longestSeconds % 60 > 0 || longestSeconds == 0) {
         length += std::to_string(longestSeconds % 60) + "秒";
     }
-    out("    この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
-        "    長さを %s 以下にして、もう一度切り分けてください。\n",
+    return said(
+        "この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
+        "長さを %s 以下にして、もう一度切り分けてください。",
         length.c_str());
 }
 
-void msgDropWhyRateTooLarge() {
-    out("    1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。\n");
+std::string textDropWhyRateTooLarge() {
+    return said("1秒あたりのデータが多すぎるため、1秒ずつに切り分けても 4 GiB を超えます。");
 }
 
-void msgDropWhyReadFailed() {
-    out("    読み込みに失敗しました。ディスクやカードを確かめてください。\n");
+std::string textDropWhyReadFailed() {
+    return said("読み込みに失敗しました。ディスクやカードを確かめてください。");
 }
 
-void msgDropWhyInputTakesOutput() {
-    out("    このプログラムの出力の行き先になっているため、切り分けません。\n");
+std::string textDropWhyInputTakesOutput() {
+    return said("このプログラムの出力の行き先になっているため、切り分けません。");
 }
 
-void msgDropWhyEmpty() {
-    out("    音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。\n");
+std::string textDropWhyEmpty() {
+    return said("音のデータが 0 バイトです。録音が途中で止まったファイルかもしれません。");
 }
 
-void msgDropWhyUnderASecond() {
-    out("    音のデータが1秒に満たないため、切り分けるものがありません。\n");
+std::string textDropWhyUnderASecond() {
+    return said("音のデータが1秒に満たないため、切り分けるものがありません。");
 }
 
-void msgDropWhyFolderTaken(const char* name) {
-    out("    フォルダを作れません: 同じ名前のファイル「%s」があります。\n", name);
+std::string textDropWhyFolderTaken(const char* name) {
+    return said("フォルダを作れません: 同じ名前のファイル「%s」があります。", name);
 }
 
-void msgDropWhyFolderDenied() {
-    out("    フォルダを作れません: この場所には書き込めません (読み取り専用など)。\n");
+std::string textDropWhyFolderDenied() {
+    return said("フォルダを作れません: この場所には書き込めません (読み取り専用など)。");
 }
 
-void msgDropWhyFolderFailed() {
-    out("    フォルダを作れません。ディスクの空きを確かめてください。\n");
+std::string textDropWhyFolderFailed() {
+    return said("フォルダを作れません。ディスクの空きを確かめてください。");
 }
 
-void msgDropWhyPathTooLong() {
-    out("    フォルダのパスが長すぎます。浅いフォルダに移してください。\n");
+std::string textDropWhyPathTooLong() {
+    return said("フォルダのパスが長すぎます。浅いフォルダに移してください。");
 }
 
-void msgDropWhyNameTooLong() {
-    out("    ファイル名が長すぎます。短い名前に変えてください。\n");
+std::string textDropWhyNameTooLong() {
+    return said("ファイル名が長すぎます。短い名前に変えてください。");
 }
 
-void msgDropWhyDeviceName() {
-    out("    この名前は Windows では使えません。ファイル名を変えてください。\n");
+std::string textDropWhyDeviceName() {
+    return said("この名前は Windows では使えません。ファイル名を変えてください。");
 }
 
-void msgDropWhyPieceOpen(const char* piece) {
-    out("    切り分けたファイル %s を作れません。\n", piece);
+std::string textDropWhyPieceOpen(const char* piece) {
+    return said("切り分けたファイル %s を作れません。", piece);
 }
 
-void msgDropWhyCopyFailed() {
-    out("    書き込みに失敗しました。ディスクの空きやカードを確かめてください。\n");
+std::string textDropWhyCopyFailed() {
+    return said("書き込みに失敗しました。ディスクの空きやカードを確かめてください。");
 }
 
-void msgDropWhyInputChanged() {
-    out("    切り分けている間にファイルが変わりました。もう一度切り分けてください。\n");
+std::string textDropWhyInputChanged() {
+    return said("切り分けている間にファイルが変わりました。もう一度切り分けてください。");
 }
 
-void msgDropWhyNoWavFiles() {
-    out("    WAV ファイルがありません。\n");
+std::string textDropWhyNoWavFiles() {
+    return said("WAV ファイルがありません。");
 }
 
 void msgDropNotToTheEnd() {
