@@ -523,6 +523,47 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     return outcome;
 }
 
+DropLook dropLook(const std::string& path) {
+    DropLook look;
+    const std::string folder = pathFolderHere(path.c_str());
+    if (kDeviceNames && pathIsDeviceName(path.substr(folder.size()))) {
+        look.outcome = failed(DropWhy::DeviceName);
+        return look;
+    }
+    File input;
+    look.info.report = false;
+    if (wavTakeRead(path.c_str(), look.info, input) != 0) {
+        look.outcome = refused(look.info);
+    } else if (look.info.dataLength / look.info.bytesPerSecond == 0) {
+        look.outcome = failed(look.info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
+    }
+    return look;
+}
+
+int dropPieceCount(const DropLook& look, std::int32_t pieceSeconds, DropOutcome* why) {
+    *why = look.outcome;
+    if (look.outcome.why != DropWhy::Cut || pieceSeconds <= 0) {
+        return 0;
+    }
+    const std::uint64_t totalSeconds = look.info.dataLength / look.info.bytesPerSecond;
+    const std::int32_t longest = longestFitting(look.info, totalSeconds, pieceSeconds);
+    if (longest >= 0) {
+        why->why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
+        why->longestSeconds = longest;
+        return 0;
+    }
+    return static_cast<int>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds) + 1);
+}
+
+std::int64_t dropSecondsLeft(double elapsedSeconds, std::uint64_t done, std::uint64_t total) {
+    if (elapsedSeconds < 1.0 || done == 0 || done > total) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(elapsedSeconds * static_cast<double>(total - done) /
+                                     static_cast<double>(done)) +
+           1;
+}
+
 std::string dropReason(const DropOutcome& o) {
     switch (o.why) {
         case DropWhy::Cut:
@@ -642,49 +683,95 @@ std::uint64_t sizeOf(const std::string& path) {
 
 }  // namespace
 
-int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
-               const HeldFolder& startFolder, CutTake cutTake, bool details) {
-    const int count = static_cast<int>(jobs.size());
-    std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
-    std::vector<DropOutcome> cuts;
-    std::pair<const DropJob*, DropOutcome> stopped{nullptr, DropOutcome()};
-    DropConsole console;
-    console.progress = consoleIs(stdout);
-    std::vector<std::uint64_t> sizes;
-    for (const DropJob& job : jobs) {
-        sizes.push_back(job.emptyFolder || !console.progress ? 0 : sizeOf(job.path));
-        console.runBytes += sizes.back();
-    }
-    console.started = std::chrono::steady_clock::now();
-    const CutFace face = dropConsoleFace(&console);
+std::vector<DropOutcome> dropCutEach(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
+                                     DropHeld& held, const HeldFolder& startFolder, CutTake cutTake,
+                                     const CutFace* face, const DropEach& each, bool details) {
+    std::vector<DropOutcome> outcomes;
     // A stop starts no further take.
-    for (int i = 0; i < count && stopRequested() == Stop::None; ++i) {
-        const DropJob& job = jobs[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < jobs.size() && stopRequested() == Stop::None; ++i) {
+        const DropJob& job = jobs[i];
+        if (each.begun != nullptr) {
+            each.begun(each.context, static_cast<int>(i), job);
+        }
         DropOutcome outcome;
         if (job.emptyFolder) {
-            msgDropFolderStart(i + 1, count, job.path.c_str());
             outcome.why = DropWhy::NoWavFiles;
         } else {
-            const std::string folder = pathFolderHere(job.path.c_str());
-            msgDropFileStart(i + 1, count, job.path.substr(folder.size()).c_str());
-            outcome = cutTake(job.path, pieceSeconds, held.ids, &face, details);
+            outcome = cutTake(job.path, pieceSeconds, held.ids, face, details);
         }
-        dropConsoleClear(&console);
-        console.runDone += sizes[static_cast<std::size_t>(i)];
         // Back where it started, and the take let go, so that no folder of a take stays busy
         // (a card that cannot be ejected, a folder that cannot be renamed) during the other
         // cuts or while the window waits. Its identity stays spared.
         // Should the return fail, the next take enters its own folder all the same.
         static_cast<void>(fileReturnToFolder(startFolder));
-        if (static_cast<std::size_t>(i) < held.files.size()) {
-            held.files[static_cast<std::size_t>(i)].reset();
+        if (i < held.files.size()) {
+            held.files[i].reset();
         }
+        if (each.over != nullptr) {
+            each.over(each.context, static_cast<int>(i), outcome);
+        }
+        outcomes.push_back(outcome);
+    }
+    return outcomes;
+}
+
+namespace {
+
+// The drop console's run: each take announced by its number, and why one was not cut said
+// under it right away.
+struct ConsoleRun {
+    DropConsole console;
+    const std::vector<DropJob>* jobs = nullptr;
+    std::vector<std::uint64_t> sizes;
+};
+
+void consoleTakeBegun(void* context, int index, const DropJob& job) {
+    const auto* run = static_cast<ConsoleRun*>(context);
+    const int count = static_cast<int>(run->jobs->size());
+    if (job.emptyFolder) {
+        msgDropFolderStart(index + 1, count, job.path.c_str());
+    } else {
+        const std::string folder = pathFolderHere(job.path.c_str());
+        msgDropFileStart(index + 1, count, job.path.substr(folder.size()).c_str());
+    }
+}
+
+void consoleTakeOver(void* context, int index, const DropOutcome& outcome) {
+    auto* run = static_cast<ConsoleRun*>(context);
+    dropConsoleClear(&run->console);
+    run->console.runDone += run->sizes[static_cast<std::size_t>(index)];
+    if (outcome.fault != CutFault::Stopped && outcome.why != DropWhy::Cut) {
+        // Said under the take as it happens, and again in the summary.
+        dropExplain(outcome);
+    }
+}
+
+}  // namespace
+
+int dropCutAll(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds, DropHeld& held,
+               const HeldFolder& startFolder, CutTake cutTake, bool details) {
+    const int count = static_cast<int>(jobs.size());
+    ConsoleRun run;
+    run.jobs = &jobs;
+    run.console.progress = consoleIs(stdout);
+    for (const DropJob& job : jobs) {
+        run.sizes.push_back(job.emptyFolder || !run.console.progress ? 0 : sizeOf(job.path));
+        run.console.runBytes += run.sizes.back();
+    }
+    run.console.started = std::chrono::steady_clock::now();
+    const CutFace face = dropConsoleFace(&run.console);
+    const DropEach each{&run, consoleTakeBegun, consoleTakeOver};
+    const std::vector<DropOutcome> outcomes =
+        dropCutEach(jobs, pieceSeconds, held, startFolder, cutTake, &face, each, details);
+    std::vector<std::pair<const DropJob*, DropOutcome>> notCut;
+    std::vector<DropOutcome> cuts;
+    std::pair<const DropJob*, DropOutcome> stopped{nullptr, DropOutcome()};
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const DropOutcome& outcome = outcomes[i];
         if (outcome.fault == CutFault::Stopped) {
-            stopped = {&job, outcome};
+            stopped = {&jobs[i], outcome};
         } else if (outcome.why != DropWhy::Cut) {
-            // Said under the take as it happens, and again in the summary.
-            dropExplain(outcome);
-            notCut.emplace_back(&job, outcome);
+            notCut.emplace_back(&jobs[i], outcome);
         } else {
             cuts.push_back(outcome);
         }

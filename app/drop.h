@@ -125,6 +125,23 @@ std::string dropFolderName(const std::string& base, int n);
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared, const CutFace* face, bool details);
 
+// A take read for a list before any cut: its header, or why it cannot be cut at any length
+// (the outcome's `why` is Cut where it can).
+struct DropLook {
+    DropOutcome outcome;
+    WavInfo info;
+};
+DropLook dropLook(const std::string& path);
+
+// How many pieces the take gives at `pieceSeconds`, as dropCutTake would cut it; 0 where it
+// gives none, with `*why` saying why (the look's reason, or a length whose pieces would not
+// fit a 32-bit RIFF).
+int dropPieceCount(const DropLook& look, std::int32_t pieceSeconds, DropOutcome* why);
+
+// Seconds left of a run `done` bytes into `total` after `elapsedSeconds`; -1 before its first
+// second, when it would only jump about.
+std::int64_t dropSecondsLeft(double elapsedSeconds, std::uint64_t done, std::uint64_t total);
+
 // Why a file was not cut and what to do, a line each joined by line feeds; empty for a take
 // that was cut or stopped.
 std::string dropReason(const DropOutcome& outcome);
@@ -136,6 +153,21 @@ void dropExplain(const DropOutcome& outcome);
 using CutTake = DropOutcome (*)(const std::string& path, std::int32_t pieceSeconds,
                                 const std::vector<FileId>& spared, const CutFace* face,
                                 bool details);
+
+// Who hears of each take of a run as it begins and once it is over; either may be null.
+struct DropEach {
+    void* context = nullptr;
+    void (*begun)(void* context, int index, const DropJob& job) = nullptr;
+    void (*over)(void* context, int index, const DropOutcome& outcome) = nullptr;
+};
+
+// Cuts each of `jobs` in turn with `cutTake`, no piece being one of `held`, telling `face` of
+// each cut and `each` of each take; returning to `startFolder` and letting go of its file
+// after each. A file that fails does not stop the next; a stop (stopRequested) starts no
+// further take. The outcomes of the takes begun, in order.
+std::vector<DropOutcome> dropCutEach(const std::vector<DropJob>& jobs, std::int32_t pieceSeconds,
+                                     DropHeld& held, const HeldFolder& startFolder, CutTake cutTake,
+                                     const CutFace* face, const DropEach& each, bool details);
 
 // Cuts each of `jobs` with `cutTake`, no piece being one of `held`, announcing each with its
 // number and its name, telling the drop console's face of its cut, saying right away why one

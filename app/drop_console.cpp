@@ -1,5 +1,6 @@
 #include "app/drop_console.h"
 
+#include "app/drop.h"
 #include "text/messages.h"
 
 namespace {
@@ -8,8 +9,6 @@ using Clock = std::chrono::steady_clock;
 
 // A few redraws a second: a console that scrolls is slower than the copy.
 constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
-// Before this much of the run has passed, a time left would only jump about.
-constexpr auto kEstimateAfter = std::chrono::seconds(1);
 
 DropConsole* consoleOf(void* context) {
     return static_cast<DropConsole*>(context);
@@ -51,16 +50,9 @@ void copied(void* context, std::uint64_t bytes) {
     c->drawn = now;
     const std::uint64_t takeDone = c->pieceFirst + bytes;
     const auto percent = static_cast<int>(takeDone * 100 / c->takeBytes);
-    std::int64_t left = -1;
-    const std::uint64_t runNow = c->runDone + takeDone;
     const auto elapsed = std::chrono::duration<double>(now - c->started);
-    if (now - c->started >= kEstimateAfter && runNow > 0 && runNow <= c->runBytes) {
-        left =
-            static_cast<std::int64_t>(elapsed.count() * static_cast<double>(c->runBytes - runNow) /
-                                      static_cast<double>(runNow)) +
-            1;
-    }
-    msgDropProgress(percent, left, &c->shown);
+    msgDropProgress(percent, dropSecondsLeft(elapsed.count(), c->runDone + takeDone, c->runBytes),
+                    &c->shown);
 }
 
 void pieceDone(void* context, const CutPiece& piece) {

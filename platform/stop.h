@@ -17,6 +17,13 @@ void stopCatch();
 // The stop noted so far; Stop::None in a program that never called stopCatch.
 Stop stopRequested();
 
+// A stop asked by the program itself, from another thread than the cut's (a window's Cancel
+// button), as Ctrl+C would be.
+void stopAsk();
+
+// Forgets the stop noted, once the cut it stopped has tidied up, so that a next cut may run.
+void stopForget();
+
 // Everything a stop leaves is tidied and said: a stop from now on takes its default course,
 // and a closing console window may end the program.
 void stopRelease();

@@ -31,6 +31,14 @@ Stop stopRequested() {
     return static_cast<Stop>(noted);
 }
 
+void stopAsk() {
+    noted = static_cast<int>(Stop::Interrupt);
+}
+
+void stopForget() {
+    noted = 0;
+}
+
 void stopRelease() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;

@@ -27,12 +27,22 @@ BOOL WINAPI note(DWORD event) {
 }  // namespace
 
 void stopCatch() {
-    tidied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (tidied == nullptr) {
+        tidied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
     SetConsoleCtrlHandler(note, TRUE);
 }
 
 Stop stopRequested() {
     return static_cast<Stop>(InterlockedCompareExchange(&noted, 0, 0));
+}
+
+void stopAsk() {
+    InterlockedExchange(&noted, static_cast<LONG>(Stop::Interrupt));
+}
+
+void stopForget() {
+    InterlockedExchange(&noted, 0);
 }
 
 void stopRelease() {
