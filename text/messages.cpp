@@ -565,16 +565,7 @@ std::string textDropWhyInconsistent() {
 
 // The longest length in the words the question takes: "3時間6分24秒".
 std::string textDropWhyPieceTooLarge(std::int32_t longestSeconds) {
-    std::string length;
-    if (longestSeconds >= 3600) {
-        length += std::to_string(longestSeconds / 3600) + "時間";
-    }
-    if (longestSeconds % 3600 >= 60) {
-        length += std::to_string(longestSeconds / 60 % 60) + "分";
-    }
-    if (longestSeconds % 60 > 0 || longestSeconds == 0) {
-        length += std::to_string(longestSeconds % 60) + "秒";
-    }
+    const std::string length = textLength(longestSeconds);
     return said(
         "この長さでは、切り分けたファイルが 4 GiB を超えます。\n"
         "長さを %s 以下にして、もう一度切り分けてください。",
@@ -666,4 +657,161 @@ void msgDropPressAKey() {
 void msgLineEnd() {
     out("\n");
     std::fflush(stdout);
+}
+
+std::string textWindowTitle(const char* version) {
+    return said("WAV ファイルを切り分ける - wavslice-drop %s", version);
+}
+
+std::string textWindowDropHere() {
+    return "ここに WAV ファイルか、WAV ファイルの入ったフォルダをドロップしてください。";
+}
+
+std::string textWindowColumnName() {
+    return "ファイル";
+}
+
+std::string textWindowColumnAbout() {
+    return "内容";
+}
+
+std::string textWindowColumnPieces() {
+    return "切り分け";
+}
+
+std::string textWindowLengthLabel() {
+    return "1つの長さ(&L):";
+}
+
+std::string textWindowStart() {
+    return "切り分ける";
+}
+
+std::string textWindowCancel() {
+    return "中止";
+}
+
+std::string textWindowAdd() {
+    return "追加(&A)...";
+}
+
+std::string textWindowOpen() {
+    return "フォルダを開く(&O)";
+}
+
+// Pairs of a name and its pattern, each ended by a zero byte, as the file dialog takes them.
+std::string textWindowAddFilter() {
+    std::string filter;
+    for (const char* part : {"WAV ファイル (*.wav)", "*.wav", "すべてのファイル (*.*)", "*.*"}) {
+        filter += part;
+        filter += '\0';
+    }
+    return filter;
+}
+
+namespace {
+
+constexpr const char* kChoices[] = {"5分", "10分", "15分", "30分", "1時間"};
+
+}  // namespace
+
+std::string textWindowChoice(int index) {
+    return kChoices[index];
+}
+
+int textWindowChoices() {
+    return static_cast<int>(sizeof kChoices / sizeof kChoices[0]);
+}
+
+std::string textWindowAskLength() {
+    return "1つのファイルの長さを入力するか選んでください (例: 10分、1時間30分、90秒)。";
+}
+
+std::string textWindowLengthGives(std::int32_t seconds, int takes, int pieces) {
+    return said("%sごとに切り分けます: %d 個のファイルから %d 個のファイルができます。",
+                textLength(seconds).c_str(), takes, pieces);
+}
+
+std::string textWindowPieces(int pieces) {
+    return said("%d 個", pieces);
+}
+
+std::string textWindowNoPieces() {
+    return "-";
+}
+
+std::string textWindowTooLongForTake() {
+    return "長すぎます (4 GiB を超えます)";
+}
+
+std::string textWindowWaiting() {
+    return "待っています";
+}
+
+std::string textWindowCutting(int percent) {
+    return said("切り分けています… %d%%", percent);
+}
+
+std::string textWindowCut(int pieces) {
+    return said("切り分けました: %d 個", pieces);
+}
+
+std::string textWindowNotCut() {
+    return "切り分けられません";
+}
+
+std::string textWindowStopped(int pieces) {
+    return said("中止しました: %d 個まで", pieces);
+}
+
+std::string textWindowUnfinishedTake() {
+    return "、録音が途中で止まったファイル";
+}
+
+std::string textWindowWriting(const char* piece, std::int64_t firstSecond, std::int64_t endSecond,
+                              std::int64_t secondsLeft) {
+    std::string text = said("%s (%s～%s) を書いています。", piece, clock(firstSecond).c_str(),
+                            clock(endSecond).c_str());
+    if (secondsLeft >= 0) {
+        text += "全体の残り 約" + textDuration(static_cast<std::uint64_t>(secondsLeft));
+    }
+    return text;
+}
+
+std::string textWindowStopping() {
+    return "中止しています。書きかけのファイルを削除しています…";
+}
+
+std::string textWindowSummary(int count, int cut) {
+    return said("%d 個のファイルのうち %d 個を切り分けました。", count, cut);
+}
+
+std::string textWindowStoppedSummary(int count, int cut) {
+    return said(
+        "切り分けを中止しました。%d 個のファイルのうち %d 個を切り分けました。"
+        "書きかけのファイルは残っていません。",
+        count, cut);
+}
+
+std::string textWindowAskClose() {
+    return "切り分けている途中です。中止して閉じますか?\n"
+           "書きかけのファイルは削除します。切り分け終えたファイルは残ります。";
+}
+
+std::string textWindowNotOpened(const char* folder) {
+    return said("フォルダ「%s」を開けませんでした。", folder);
+}
+
+std::string textLength(std::int64_t seconds) {
+    std::string text;
+    if (seconds >= 3600) {
+        text += std::to_string(seconds / 3600) + "時間";
+    }
+    if (seconds % 3600 >= 60) {
+        text += std::to_string(seconds / 60 % 60) + "分";
+    }
+    if (seconds % 60 > 0 || seconds == 0) {
+        text += std::to_string(seconds % 60) + "秒";
+    }
+    return text;
 }

@@ -130,3 +130,39 @@ void msgDropNoFinishedPiece();
 void msgDropStopped();
 void msgDropPressAKey();
 void msgLineEnd();
+
+// Drop window: its words, each a text the window shows (UTF-8 on Windows, like every other).
+std::string textWindowTitle(const char* version);
+std::string textWindowDropHere();
+std::string textWindowColumnName();
+std::string textWindowColumnAbout();
+std::string textWindowColumnPieces();
+std::string textWindowLengthLabel();
+std::string textWindowStart();
+std::string textWindowCancel();
+std::string textWindowAdd();
+std::string textWindowOpen();
+std::string textWindowAddFilter();
+// The usual lengths offered in the length box.
+std::string textWindowChoice(int index);
+int textWindowChoices();
+std::string textWindowAskLength();
+std::string textWindowLengthGives(std::int32_t seconds, int takes, int pieces);
+std::string textWindowPieces(int pieces);
+std::string textWindowNoPieces();
+std::string textWindowTooLongForTake();
+std::string textWindowWaiting();
+std::string textWindowCutting(int percent);
+std::string textWindowCut(int pieces);
+std::string textWindowNotCut();
+std::string textWindowStopped(int pieces);
+std::string textWindowUnfinishedTake();
+std::string textWindowWriting(const char* piece, std::int64_t firstSecond, std::int64_t endSecond,
+                              std::int64_t secondsLeft);
+std::string textWindowStopping();
+std::string textWindowSummary(int count, int cut);
+std::string textWindowStoppedSummary(int count, int cut);
+std::string textWindowAskClose();
+std::string textWindowNotOpened(const char* folder);
+// A length in the words the length box takes: "1時間30分", "10分", "45秒".
+std::string textLength(std::int64_t seconds);
