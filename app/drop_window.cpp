@@ -204,6 +204,7 @@ DWORD WINAPI readAll(void* context) {
 struct Window {
     HWND hwnd = nullptr;
     HFONT font = nullptr;
+    int lineHeight = 20;  // a line of the font, descenders included
     UINT dpi = 96;
     WindowList list;
     std::vector<Overview> overviews;  // one for each take, empty until read
@@ -309,14 +310,17 @@ void setCell(const Window* w, int row, int column, const std::string& text) {
                  reinterpret_cast<LPARAM>(&item));
 }
 
-int percentOf(std::uint64_t done, std::uint64_t whole) {
-    return whole == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, whole) * 100 / whole);
+// `done` of `whole` in `parts`.
+int partOf(std::uint64_t done, std::uint64_t whole, int parts) {
+    return whole == 0 ? 0
+                      : static_cast<int>(std::min<std::uint64_t>(done, whole) *
+                                         static_cast<std::uint64_t>(parts) / whole);
 }
 
 // The row of the take `index`: what it gives, or its progress, or its result.
 void showRow(const Window* w, int index) {
     const WindowTake& take = w->list.takes[static_cast<std::size_t>(index)];
-    const int percent = percentOf(w->shown.pieceFirst + w->shown.copied, w->shown.takeBytes);
+    const int percent = partOf(w->shown.pieceFirst + w->shown.copied, w->shown.takeBytes, 100);
     setCell(w, index, 1, windowAbout(take));
     setCell(w, index, 2, windowPieces(take, w->answer, w->seconds, percent));
 }
@@ -357,14 +361,13 @@ void showState(Window* w) {
     EnableWindow(control(w, kLengthBox), busy ? FALSE : TRUE);
     EnableWindow(control(w, kAddButton), busy ? FALSE : TRUE);
     const int selected = selectedRow(w);
-    const bool openable = selected >= 0 && !w->list.takes[static_cast<std::size_t>(selected)]
-                                                .outcome.piecesFolder.empty();
+    const bool openable =
+        selected >= 0 &&
+        !w->list.takes[static_cast<std::size_t>(selected)].outcome.piecesFolder.empty();
     EnableWindow(control(w, kOpenButton), openable ? TRUE : FALSE);
     DragAcceptFiles(w->hwnd, busy ? FALSE : TRUE);
     if (!busy) {
-        setText(w, kLengthHint,
-                w->list.takes.empty() ? std::string()
-                                      : windowLengthHint(w->list, w->answer, w->seconds));
+        setText(w, kLengthHint, windowLengthHint(w->list, w->answer, w->seconds));
     }
     InvalidateRect(control(w, kOverview), nullptr, TRUE);
 }
@@ -462,6 +465,8 @@ void addPaths(Window* w, const std::vector<std::string>& paths) {
     }
     w->overviews.resize(w->list.takes.size());
     w->overviewAsked.resize(w->list.takes.size(), false);
+    // The last run's summary gives way to the new takes.
+    setText(w, kStatusText, w->list.takes.empty() ? textWindowDropHere() : std::string());
     if (before == 0 && !w->list.takes.empty()) {
         ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
@@ -485,8 +490,8 @@ void openFolder(Window* w) {
     if (folder.empty()) {
         return;
     }
-    const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        w->hwnd, L"open", wide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto opened = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(w->hwnd, L"open", wide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (opened <= 32) {
         MessageBoxW(w->hwnd, wide(textWindowNotOpened(folder.c_str())).c_str(),
                     wide(textWindowTitle(WAVSLICE_VERSION)).c_str(), MB_OK | MB_ICONWARNING);
@@ -511,10 +516,10 @@ void start(Window* w) {
             if (w->list.takes[static_cast<std::size_t>(index)].path == job.path) {
                 kept.push_back(index);
                 const WavInfo& info = w->list.takes[static_cast<std::size_t>(index)].look.info;
-                run->bytes.push_back(info.bytesPerSecond == 0 ? 0
-                                                              : info.dataLength /
-                                                                    info.bytesPerSecond *
-                                                                    info.bytesPerSecond);
+                run->bytes.push_back(info.bytesPerSecond == 0
+                                         ? 0
+                                         : info.dataLength / info.bytesPerSecond *
+                                               info.bytesPerSecond);
                 break;
             }
         }
@@ -584,9 +589,9 @@ void takeNews(Window* w) {
     const std::uint64_t takeDone = news.pieceFirst + news.copied;
     const std::uint64_t runDone = news.runDone + takeDone;
     SendMessageW(control(w, kTakeProgress), PBM_SETPOS,
-                 static_cast<WPARAM>(percentOf(takeDone * 10, news.takeBytes)), 0);
+                 static_cast<WPARAM>(partOf(takeDone, news.takeBytes, kProgressRange)), 0);
     SendMessageW(control(w, kRunProgress), PBM_SETPOS,
-                 static_cast<WPARAM>(percentOf(runDone * 10, w->runBytes)), 0);
+                 static_cast<WPARAM>(partOf(runDone, w->runBytes, kProgressRange)), 0);
     if (w->list.state == WindowState::Cutting && !news.piece.empty()) {
         const auto elapsed = std::chrono::duration<double>(Clock::now() - w->started);
         setText(w, kStatusText,
@@ -615,6 +620,7 @@ void runOver(Window* w) {
     showRows(w);
     setText(w, kStatusText, windowSummary(w->list, stopped, w->runIndexes));
     if (!stopped) {
+        SendMessageW(control(w, kTakeProgress), PBM_SETPOS, kProgressRange, 0);
         SendMessageW(control(w, kRunProgress), PBM_SETPOS, kProgressRange, 0);
     }
     showState(w);
@@ -679,7 +685,7 @@ void layout(Window* w) {
     const int row = scaled(w, 26);
     const int bar = scaled(w, 14);
     const int gap = scaled(w, 4);
-    const int text = scaled(w, 20);
+    const int text = w->lineHeight;
     const int picture = scaled(w, 110);
     const int inner = std::max(0, width - 2 * m);
     auto place = [w](int id, int x, int y, int cx, int cy) {
@@ -698,12 +704,15 @@ void layout(Window* w) {
     place(kRunProgress, m, y, inner, bar);
     y -= gap + bar;
     place(kTakeProgress, m, y, inner, bar);
-    y -= m + row;
+    // The length, and under it what the length gives: a line of its own, as long as the
+    // window is wide.
+    y -= m + text;
+    place(kLengthHint, m, y, inner, text);
+    y -= gap + row;
     const int label = scaled(w, 100);
     const int box = scaled(w, 140);
-    place(kLengthLabel, m, y + scaled(w, 4), label, row);
+    place(kLengthLabel, m, y + scaled(w, 5), label, row);
     place(kLengthBox, m + label, y, box, scaled(w, 200));
-    place(kLengthHint, m + label + box + m, y + scaled(w, 4), inner - label - box - m, row);
     y -= m + picture;
     place(kOverview, m, y, inner, picture);
     place(kTakeList, m, m, inner, std::max(scaled(w, 60), y - 2 * m));
@@ -725,6 +734,13 @@ void setFonts(Window* w) {
     if (old != nullptr) {
         DeleteObject(old);
     }
+    const HDC dc = GetDC(w->hwnd);
+    const HGDIOBJ before = SelectObject(dc, w->font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(w->hwnd, dc);
+    w->lineHeight = metrics.tmHeight + metrics.tmExternalLeading + scaled(w, 3);
 }
 
 HWND makeControl(Window* w, const wchar_t* kind, const std::string& text, DWORD style, int id,
@@ -753,21 +769,21 @@ void makeControls(Window* w) {
     }
     makeControl(w, WAVSLICE_OVERVIEW_CLASS, "", 0, kOverview, WS_EX_CLIENTEDGE);
     // The label just before the box: its Alt+L goes to the box.
-    makeControl(w, WC_STATICW, textWindowLengthLabel(), SS_LEFT, kLengthLabel);
+    makeControl(w, WC_STATICW, textWindowLengthLabel(), SS_LEFTNOWORDWRAP, kLengthLabel);
     const HWND box =
         makeControl(w, WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, kLengthBox);
     for (int i = 0; i < textWindowChoices(); ++i) {
         SendMessageW(box, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(wide(textWindowChoice(i)).c_str()));
     }
-    makeControl(w, WC_STATICW, "", SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, kLengthHint);
+    makeControl(w, WC_STATICW, "", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, kLengthHint);
     makeControl(w, PROGRESS_CLASSW, "", 0, kTakeProgress);
     makeControl(w, PROGRESS_CLASSW, "", 0, kRunProgress);
     for (const int id : {kTakeProgress, kRunProgress}) {
         SendMessageW(control(w, id), PBM_SETRANGE32, 0, kProgressRange);
     }
-    makeControl(w, WC_STATICW, textWindowDropHere(), SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX,
-                kStatusText);
+    makeControl(w, WC_STATICW, textWindowDropHere(),
+                SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, kStatusText);
     makeControl(w, WC_BUTTONW, textWindowStart(), WS_TABSTOP | BS_DEFPUSHBUTTON, kStartButton);
     makeControl(w, WC_BUTTONW, textWindowCancel(), WS_TABSTOP | BS_PUSHBUTTON, kCancelButton);
     makeControl(w, WC_BUTTONW, textWindowAdd(), WS_TABSTOP | BS_PUSHBUTTON, kAddButton);
@@ -808,10 +824,10 @@ void drawOverview(const Window* w, HWND panel, HDC dc) {
     if (take.state == TakeState::Cut) {
         doneX = width;
     } else if (take.state == TakeState::Cutting && w->shown.takeBytes > 0) {
-        doneX = static_cast<int>(static_cast<std::uint64_t>(width) *
-                                 std::min(w->shown.pieceFirst + w->shown.copied,
-                                          w->shown.takeBytes) /
-                                 w->shown.takeBytes);
+        doneX =
+            static_cast<int>(static_cast<std::uint64_t>(width) *
+                             std::min(w->shown.pieceFirst + w->shown.copied, w->shown.takeBytes) /
+                             w->shown.takeBytes);
     }
     if (doneX > 0) {
         fill(dc, RECT{0, top, doneX, height}, RGB(232, 245, 233));
@@ -842,13 +858,12 @@ void drawOverview(const Window* w, HWND panel, HDC dc) {
         DeleteObject(waveDone);
     }
     // Where the cuts fall at the length typed, and each piece's number as its name has it.
-    const std::uint64_t total =
-        take.look.info.bytesPerSecond == 0
-            ? 0
-            : take.look.info.dataLength / take.look.info.bytesPerSecond;
-    const std::int32_t seconds =
-        cutting(w) && w->run != nullptr ? w->run->seconds
-                                        : (w->answer == LengthAnswer::Accepted ? w->seconds : 0);
+    const std::uint64_t total = take.look.info.bytesPerSecond == 0
+                                    ? 0
+                                    : take.look.info.dataLength / take.look.info.bytesPerSecond;
+    const std::int32_t seconds = cutting(w) && w->run != nullptr
+                                     ? w->run->seconds
+                                     : (w->answer == LengthAnswer::Accepted ? w->seconds : 0);
     if (total > 0 && seconds > 0 && take.look.outcome.why == DropWhy::Cut) {
         const HPEN mark = CreatePen(PS_SOLID, std::max(1, scaled(w, 2) / 2), RGB(221, 107, 32));
         SelectObject(dc, mark);
@@ -857,7 +872,8 @@ void drawOverview(const Window* w, HWND panel, HDC dc) {
             LineTo(dc, x, height);
         }
         SetTextColor(dc, RGB(120, 60, 10));
-        const auto pieces = static_cast<std::int32_t>((total - 1) / static_cast<std::uint64_t>(seconds) + 1);
+        const auto pieces =
+            static_cast<std::int32_t>((total - 1) / static_cast<std::uint64_t>(seconds) + 1);
         SIZE label;
         GetTextExtentPoint32W(dc, L"000", 3, &label);
         for (std::int32_t i = 0; i < pieces; ++i) {
@@ -886,8 +902,8 @@ LRESULT CALLBACK overviewProc(HWND panel, UINT message, WPARAM wParam, LPARAM lP
         RECT r;
         GetClientRect(panel, &r);
         const HDC memory = CreateCompatibleDC(dc);
-        const HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, r.right),
-                                                      std::max<LONG>(1, r.bottom));
+        const HBITMAP bitmap =
+            CreateCompatibleBitmap(dc, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
         const HGDIOBJ old = SelectObject(memory, bitmap);
         const Window* w = windowOf(GetParent(panel));
         if (w != nullptr) {

@@ -22,13 +22,13 @@ WindowTake takeOf(const std::string& path, const std::string& shown, bool emptyF
     return take;
 }
 
-bool listed(const WindowList& list, const std::string& path) {
-    for (const WindowTake& take : list.takes) {
+WindowTake* listed(WindowList* list, const std::string& path) {
+    for (WindowTake& take : list->takes) {
         if (take.path == path) {
-            return true;
+            return &take;
         }
     }
-    return false;
+    return nullptr;
 }
 
 // The reason's lines as one.
@@ -68,11 +68,17 @@ int windowAdd(WindowList* list, const std::vector<std::string>& paths) {
             }
         }
         for (const auto& [path, shown] : takes) {
-            if (listed(*list, path)) {
-                continue;
+            const bool emptyFolder = item.folder && item.files.empty();
+            WindowTake* earlier = listed(list, path);
+            if (earlier == nullptr) {
+                list->takes.push_back(takeOf(path, shown, emptyFolder));
+                ++added;
+            } else if (earlier->state != TakeState::Waiting) {
+                // Dropped again once its turn is over: read anew, to be cut again (into a new
+                // folder, as a second run of the console program would).
+                *earlier = takeOf(path, earlier->shown, emptyFolder);
+                ++added;
             }
-            list->takes.push_back(takeOf(path, shown, item.folder && item.files.empty()));
-            ++added;
         }
     }
     if (list->state == WindowState::Empty || list->state == WindowState::Done) {
@@ -126,6 +132,9 @@ std::string windowPieces(const WindowTake& take, LengthAnswer answer, std::int32
 }
 
 std::string windowLengthHint(const WindowList& list, LengthAnswer answer, std::int32_t seconds) {
+    if (list.state != WindowState::Ready) {
+        return std::string();
+    }
     switch (answer) {
         case LengthAnswer::Accepted:
             break;
@@ -153,7 +162,8 @@ std::string windowLengthHint(const WindowList& list, LengthAnswer answer, std::i
             return oneLine(dropReason(why));
         }
     }
-    return textWindowLengthGives(seconds, takes, pieces);
+    // Nothing waits: the run's summary says the rest.
+    return takes == 0 ? std::string() : textWindowLengthGives(seconds, takes, pieces);
 }
 
 bool windowCanStart(const WindowList& list, LengthAnswer answer) {

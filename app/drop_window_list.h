@@ -41,8 +41,9 @@ struct WindowList {
 };
 
 // Adds the takes of what was dropped (files, and the WAV files directly in folders; a folder
-// without one as a line of its own), each read for the list; a path listed already is not
-// added again. Returns how many were added. Not during a cut.
+// without one as a line of its own), each read for the list; a path listed already keeps its
+// row, read anew to wait for the next run where its turn is over. Returns how many rows were
+// added or read anew. Not during a cut.
 int windowAdd(WindowList* list, const std::vector<std::string>& paths);
 
 // The take's "内容" column: its format and length in plain words, or why it cannot be cut,
@@ -54,7 +55,8 @@ std::string windowAbout(const WindowTake& take);
 std::string windowPieces(const WindowTake& take, LengthAnswer answer, std::int32_t seconds,
                          int percent);
 
-// The line under the length box: what the length gives, or why it is not one.
+// The line under the length box: what the length gives, or why it is not one; empty where
+// no take waits.
 std::string windowLengthHint(const WindowList& list, LengthAnswer answer, std::int32_t seconds);
 
 // Whether Start may cut: takes waiting, a length, and no cut running.

@@ -42,8 +42,9 @@ TEST(WindowList, WhatWasDroppedEachTakeOnceWithWhatItIs) {
     WindowList list;
     EXPECT_EQ(list.state, WindowState::Empty);
     EXPECT_EQ(windowAdd(&list, {dir / "rec", dir / "single.wav", dir / "empty"}), 4);
-    // Dropped again, alone or in its folder, a take keeps its one row.
-    EXPECT_EQ(windowAdd(&list, {dir / "single.wav", dir / "rec"}), 0);
+    // Dropped again, alone or in its folder, a take keeps its one row; the one refused is
+    // read anew, in case it was replaced meanwhile.
+    EXPECT_EQ(windowAdd(&list, {dir / "single.wav", dir / "rec"}), 1);
     ASSERT_EQ(list.takes.size(), 4u);
     EXPECT_EQ(list.state, WindowState::Ready);
 
@@ -182,12 +183,20 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     windowTakeOver(&list, 2, cut);
     windowFinished(&list);
     EXPECT_EQ(list.state, WindowState::Done);
+    // Nothing waits: the length has nothing to say.
+    EXPECT_EQ(windowLengthHint(list, LengthAnswer::Accepted, 10), "");
     EXPECT_EQ(utf8FromT(windowSummary(list, false, next)),
               "1 個のファイルのうち 1 個を切り分けました。");
-    // New files after a run are listed for the next.
+    // New files after a run are listed for the next, and a take dropped again once its turn
+    // is over waits for it too, in its own row.
     writeFile(dir / "d.wav", take25());
-    EXPECT_EQ(windowAdd(&list, {dir / "d.wav"}), 1);
+    EXPECT_EQ(windowAdd(&list, {dir / "d.wav", dir / "b.wav"}), 2);
     EXPECT_EQ(list.state, WindowState::Ready);
+    ASSERT_EQ(list.takes.size(), 4u);
+    EXPECT_EQ(list.takes[1].state, TakeState::Waiting);
+    EXPECT_EQ(list.takes[1].outcome.finished, 0);
+    windowJobs(list, &next);
+    EXPECT_EQ(next, (std::vector<int>{1, 3}));
 }
 
 }  // namespace
