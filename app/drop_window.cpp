@@ -461,8 +461,9 @@ void addPaths(Window* w, const std::vector<std::string>& paths) {
         item.iItem = static_cast<int>(i);
         item.pszText = name.data();
         SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        showRow(w, static_cast<int>(i));
     }
+    // New rows, and those read anew.
+    showRows(w);
     w->overviews.resize(w->list.takes.size());
     w->overviewAsked.resize(w->list.takes.size(), false);
     // The last run's summary gives way to the new takes.
