@@ -27,6 +27,9 @@
 #include "platform/utf16.h"
 #include "text/messages.h"
 
+// Windows hands pointers over as integers (LPARAM, LONG_PTR, a control's number as an HMENU):
+// the casts back are its calling convention, not a choice.
+// NOLINTBEGIN(performance-no-int-to-ptr)
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -165,8 +168,8 @@ DWORD WINAPI cutAll(void* context) {
     face.pieceDone = pieceDone;
     const DropEach each{run, takeBegun, takeOver};
     // Held, not named: it stays good whatever folder each cut enters.
-    const HeldFolder start = fileHoldFolder(".");
-    dropCutEach(run->jobs, run->seconds, run->held, start, dropCutTake, &face, each, false);
+    const HeldFolder startFolder = fileHoldFolder(".");
+    dropCutEach(run->jobs, run->seconds, run->held, startFolder, dropCutTake, &face, each, false);
     PostMessageW(run->window, kRunOver, 0, 0);
     return 0;
 }
@@ -263,20 +266,21 @@ HFONT makeFont(UINT dpi) {
     LOGFONTW font{};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != 0) {
         font = metrics.lfMessageFont;
     }
     font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfFaceName[0] = L'\0';
     const HDC dc = GetDC(nullptr);
-    for (const wchar_t* face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"}) {
+    for (const std::wstring face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"}) {
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+        face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
         bool found = false;
         EnumFontFamiliesExW(dc, &wanted, fontFound, reinterpret_cast<LPARAM>(&found), 0);
         if (found) {
-            lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+            face.copy(font.lfFaceName, LF_FACESIZE - 1);
+            font.lfFaceName[face.size()] = L'\0';
             break;
         }
     }
@@ -355,7 +359,8 @@ bool cutting(const Window* w) {
 // Which controls take input in the state the list is in.
 void showState(Window* w) {
     const bool busy = cutting(w);
-    EnableWindow(control(w, kStartButton), windowCanStart(w->list, w->answer) && !busy);
+    EnableWindow(control(w, kStartButton),
+                 windowCanStart(w->list, w->answer) && !busy ? TRUE : FALSE);
     EnableWindow(control(w, kCancelButton),
                  busy && w->list.state != WindowState::Stopping ? TRUE : FALSE);
     EnableWindow(control(w, kLengthBox), busy ? FALSE : TRUE);
@@ -643,12 +648,12 @@ void addWithDialog(Window* w) {
     dialog.lpstrFile = names.data();
     dialog.nMaxFile = static_cast<DWORD>(names.size());
     dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
+    if (GetOpenFileNameW(&dialog) == 0) {
         return;
     }
     // One name: the full path. More: the folder, then each name, each ended by a zero.
     std::vector<std::wstring> parts;
-    for (const wchar_t* at = names.data(); *at != L'\0'; at += lstrlenW(at) + 1) {
+    for (const wchar_t* at = names.data(); *at != L'\0'; at += parts.back().size() + 1) {
         parts.emplace_back(at);
     }
     std::vector<std::string> paths;
@@ -1078,8 +1083,10 @@ bool registerClasses(HINSTANCE instance) {
 }
 
 }  // namespace
+// NOLINTEND(performance-no-int-to-ptr)
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nShowCmd) {
+    const HINSTANCE instance = hInstance;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
@@ -1098,7 +1105,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Its size at the monitor's scale, known only once the window is on one.
     SetWindowPos(hwnd, nullptr, 0, 0, scaled(&w, 780), scaled(&w, 580),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(hwnd, show);
+    ShowWindow(hwnd, nShowCmd);
     UpdateWindow(hwnd);
 
     // What was dropped on the icon, or given by Explorer's "Open with".
@@ -1115,7 +1122,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(hwnd, &message)) {
+        if (IsDialogMessageW(hwnd, &message) == 0) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

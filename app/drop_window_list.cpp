@@ -58,9 +58,8 @@ int windowAdd(WindowList* list, const std::vector<std::string>& paths) {
         // takes of the same names.
         const std::string folder = item.path.substr(parent.size());
         std::vector<std::pair<std::string, std::string>> takes;
-        if (!item.folder) {
-            takes.emplace_back(item.path, folder);
-        } else if (item.files.empty()) {
+        // A file, or a folder without a WAV file: a row of its own.
+        if (!item.folder || item.files.empty()) {
             takes.emplace_back(item.path, folder);
         } else {
             for (const std::string& file : item.files) {
@@ -223,7 +222,7 @@ void windowStopping(WindowList* list) {
 
 void windowFinished(WindowList* list) {
     bool any = false;
-    for (WindowTake& take : list->takes) {
+    for (const WindowTake& take : list->takes) {
         // A take the stop kept from beginning waits for the next run.
         any = any || waiting(take);
     }

@@ -51,10 +51,10 @@ echo "== clang-tidy =="
 # The fuzz targets are configured too, so that their sources have compile commands.
 CXX=clang++ cmake -S . -B build-analyse -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
     -DWAVSLICE_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-# The Windows halves of the platform files and the Wine tests' Windows helper are Windows'
-# alone: this Linux build has no compile commands for them, and the Windows section below
-# reads them.
-find "${sources[@]}" -name '*.cpp' ! -name '*_windows.cpp' \
+# The Windows halves of the platform files, the drop window and the Wine tests' Windows
+# helper are Windows' alone: this Linux build has no compile commands for them, and the
+# Windows section below reads them.
+find "${sources[@]}" -name '*.cpp' ! -name '*_windows.cpp' ! -path app/drop_window.cpp \
     ! -path tests/windows_helper.cpp -print0 | tidy build-analyse
 
 echo "== cppcheck =="

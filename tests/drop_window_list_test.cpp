@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A 25-second take of the tool's format.
 Bytes take25() {
-    return simpleWav(kStereo16, samples(25 * kStereo16.bytesPerSecond));
+    return simpleWav(kStereo16, samples(std::size_t{25} * kStereo16.bytesPerSecond));
 }
 
 Bytes kindNamed(const std::string& name) {
@@ -66,7 +66,7 @@ TEST(WindowList, WhatWasDroppedEachTakeOnceWithWhatItIs) {
     EXPECT_EQ(indexes, (std::vector<int>{0, 2}));
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[1].path, dir / "single.wav");
-    EXPECT_EQ(windowRunBytes(list), 2u * 25 * kStereo16.bytesPerSecond);
+    EXPECT_EQ(windowRunBytes(list), std::uint64_t{2} * 25 * kStereo16.bytesPerSecond);
 }
 
 // The count shown before the cut is the cut's own, for every length and every kind of take.

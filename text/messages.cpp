@@ -540,9 +540,8 @@ std::string textDropWhyExtensible() {
 std::string textDropWhyCompressed(const char* kind) {
     if (kind == nullptr) {
         return said("圧縮された WAV ファイルです。");
-    } else {
-        return said("圧縮された WAV ファイルです (%s)。", kind);
     }
+    return said("圧縮された WAV ファイルです (%s)。", kind);
 }
 
 std::string textDropWhyBits(unsigned bitsPerSample) {
