@@ -220,7 +220,6 @@ struct Window {
     RunNews shown;
     std::uint64_t runBytes = 0;
     Clock::time_point started;
-    std::vector<int> runIndexes;
     bool closeAfterRun = false;
     Reader* reader = nullptr;
     HANDLE readerThread = nullptr;
@@ -531,7 +530,6 @@ void start(Window* w) {
         }
     }
     run->indexes = kept;
-    w->runIndexes = kept;
     w->runBytes = 0;
     for (const std::uint64_t bytes : run->bytes) {
         w->runBytes += bytes;
@@ -547,7 +545,7 @@ void start(Window* w) {
         w->run = nullptr;
         DeleteCriticalSection(&run->lock);
         delete run;
-        windowFinished(&w->list);
+        windowFinished(&w->list, true);
     }
     SendMessageW(control(w, kTakeProgress), PBM_SETPOS, 0, 0);
     SendMessageW(control(w, kRunProgress), PBM_SETPOS, 0, 0);
@@ -622,9 +620,9 @@ void runOver(Window* w) {
     delete w->run;
     w->run = nullptr;
     w->shown = RunNews();
-    windowFinished(&w->list);
+    const std::string summary = windowFinished(&w->list, stopped);
     showRows(w);
-    setText(w, kStatusText, windowSummary(w->list, stopped, w->runIndexes));
+    setText(w, kStatusText, summary);
     if (!stopped) {
         SendMessageW(control(w, kTakeProgress), PBM_SETPOS, kProgressRange, 0);
         SendMessageW(control(w, kRunProgress), PBM_SETPOS, kProgressRange, 0);

@@ -220,20 +220,22 @@ void windowStopping(WindowList* list) {
     }
 }
 
-void windowFinished(WindowList* list) {
+std::string windowFinished(WindowList* list, bool stopped) {
+    int count = 0;
+    int cut = 0;
     bool any = false;
-    for (const WindowTake& take : list->takes) {
+    for (WindowTake& take : list->takes) {
         // A take the stop kept from beginning waits for the next run.
-        any = any || waiting(take);
+        if (take.state == TakeState::Waiting) {
+            any = true;
+            continue;
+        }
+        if (!take.summed) {
+            take.summed = true;
+            ++count;
+            cut += take.state == TakeState::Cut ? 1 : 0;
+        }
     }
     list->state = any ? WindowState::Ready : WindowState::Done;
-}
-
-std::string windowSummary(const WindowList& list, bool stopped, const std::vector<int>& run) {
-    int cut = 0;
-    for (const int index : run) {
-        cut += list.takes[static_cast<std::size_t>(index)].state == TakeState::Cut ? 1 : 0;
-    }
-    const int count = static_cast<int>(run.size());
     return stopped ? textWindowStoppedSummary(count, cut) : textWindowSummary(count, cut);
 }

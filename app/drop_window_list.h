@@ -25,6 +25,8 @@ struct WindowTake {
     DropLook look;
     TakeState state = TakeState::Waiting;
     DropOutcome outcome;
+    // Counted in a run's summary already: a take refused before any cut counts in the next.
+    bool summed = false;
 };
 
 enum class WindowState {
@@ -73,8 +75,6 @@ void windowStarted(WindowList* list);
 void windowTakeBegun(WindowList* list, int index);
 void windowTakeOver(WindowList* list, int index, const DropOutcome& outcome);
 void windowStopping(WindowList* list);
-// The run is over; takes still waiting stay for the next.
-void windowFinished(WindowList* list);
-
-// The status line once a run of the takes at `run` (windowJobs' indexes) is over.
-std::string windowSummary(const WindowList& list, bool stopped, const std::vector<int>& run);
+// The run is over; takes still waiting stay for the next. Returns the status line that says
+// so: how many of the takes it cut, counting those refused before it that no summary counted.
+std::string windowFinished(WindowList* list, bool stopped);

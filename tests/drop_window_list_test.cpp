@@ -133,16 +133,19 @@ TEST(WindowList, TheLengthHintSaysWhatTheLengthGivesOrWhyItIsNone) {
 }
 
 // A run's states, a take stopped in the middle, and the takes the stop kept from starting,
-// which wait for the next run; the summary counts the run's takes only.
+// which wait for the next run. A summary counts the takes of its run, and those refused
+// before it, once.
 TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     TempDir dir;
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
         writeFile(dir / name, take25());
     }
+    writeFile(dir / "e.wav", Bytes());
     WindowList list;
-    windowAdd(&list, {dir / "a.wav", dir / "b.wav", dir / "c.wav"});
+    windowAdd(&list, {dir / "a.wav", dir / "b.wav", dir / "c.wav", dir / "e.wav"});
     std::vector<int> run;
     windowJobs(list, &run);
+    EXPECT_EQ(run, (std::vector<int>{0, 1, 2}));
     windowStarted(&list);
     EXPECT_EQ(list.state, WindowState::Cutting);
     EXPECT_FALSE(windowCanStart(list, LengthAnswer::Accepted));
@@ -162,7 +165,7 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     stopped.unfinished = true;
     stopped.finished = 1;
     windowTakeOver(&list, 1, stopped);
-    windowFinished(&list);
+    const std::string summary = windowFinished(&list, true);
 
     EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, 10, 0)),
               "切り分けました: 3 個");
@@ -170,7 +173,7 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
               "中止しました: 1 個まで");
     EXPECT_EQ(list.takes[2].state, TakeState::Waiting);
     EXPECT_EQ(list.state, WindowState::Ready);
-    EXPECT_EQ(utf8FromT(windowSummary(list, true, run)),
+    EXPECT_EQ(utf8FromT(summary),
               "切り分けを中止しました。3 個のファイルのうち 1 個を切り分けました。"
               "書きかけのファイルは残っていません。");
 
@@ -181,22 +184,21 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     windowStarted(&list);
     windowTakeBegun(&list, 2);
     windowTakeOver(&list, 2, cut);
-    windowFinished(&list);
+    EXPECT_EQ(utf8FromT(windowFinished(&list, false)),
+              "1 個のファイルのうち 1 個を切り分けました。");
     EXPECT_EQ(list.state, WindowState::Done);
     // Nothing waits: the length has nothing to say.
     EXPECT_EQ(windowLengthHint(list, LengthAnswer::Accepted, 10), "");
-    EXPECT_EQ(utf8FromT(windowSummary(list, false, next)),
-              "1 個のファイルのうち 1 個を切り分けました。");
     // New files after a run are listed for the next, and a take dropped again once its turn
     // is over waits for it too, in its own row.
     writeFile(dir / "d.wav", take25());
     EXPECT_EQ(windowAdd(&list, {dir / "d.wav", dir / "b.wav"}), 2);
     EXPECT_EQ(list.state, WindowState::Ready);
-    ASSERT_EQ(list.takes.size(), 4u);
+    ASSERT_EQ(list.takes.size(), 5u);
     EXPECT_EQ(list.takes[1].state, TakeState::Waiting);
     EXPECT_EQ(list.takes[1].outcome.finished, 0);
     windowJobs(list, &next);
-    EXPECT_EQ(next, (std::vector<int>{1, 3}));
+    EXPECT_EQ(next, (std::vector<int>{1, 4}));
 }
 
 }  // namespace
