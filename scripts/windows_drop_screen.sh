@@ -21,7 +21,7 @@ fi
 size=${1:-80x30}
 columns=${size%x*}
 
-drop=$PWD/build-windows/wavslice-drop.exe
+drop=$PWD/build-windows/wavslice-drop.com
 wine=$(wine64_loader)
 wineserver=$(dirname "$wine")/wineserver64
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-screen.XXXXXX")
