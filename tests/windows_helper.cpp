@@ -64,6 +64,52 @@ std::wstring commandLine(int argc, wchar_t** argv) {
     return line;
 }
 
+// A child's standard streams.
+struct Streams {
+    HANDLE input;
+    HANDLE output;
+    HANDLE error;
+};
+
+// This process's standard streams, as they are now.
+Streams ownStreams() {
+    return {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+            GetStdHandle(STD_ERROR_HANDLE)};
+}
+
+// Starts `argv[0]` with the rest of `argv` on `streams`, which it inherits; returns its
+// process, or nullptr after saying why not.
+HANDLE startChild(int argc, wchar_t** argv, const Streams& streams) {
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = streams.input;
+    start.hStdOutput = streams.output;
+    start.hStdError = streams.error;
+    // Streams passed on as they are must be inheritable too.
+    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    std::wstring line = commandLine(argc, argv);
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                       &child) == 0) {
+        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+        return nullptr;
+    }
+    CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+// Waits for `process` to end, and gives its exit status.
+int exitStatus(HANDLE process) {
+    WaitForSingleObject(process, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    return static_cast<int>(status);
+}
+
 int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE stream =
@@ -73,32 +119,12 @@ int runWithStream(DWORD which, const wchar_t* file, int argc, wchar_t** argv) {
         std::fprintf(stderr, "cannot open %ls (error %lu)\n", file, GetLastError());
         return 126;
     }
-    STARTUPINFOW start{};
-    start.cb = sizeof(start);
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    start.hStdOutput = which == STD_OUTPUT_HANDLE ? stream : GetStdHandle(STD_OUTPUT_HANDLE);
-    start.hStdError = which == STD_ERROR_HANDLE ? stream : GetStdHandle(STD_ERROR_HANDLE);
-    // The streams passed on as they are must be inherited too.
-    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
-        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
-    std::wstring line = commandLine(argc, argv);
-    PROCESS_INFORMATION child{};
-    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                       &child) == 0) {
-        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
-        CloseHandle(stream);
-        return 126;
-    }
+    Streams streams = ownStreams();
+    (which == STD_OUTPUT_HANDLE ? streams.output : streams.error) = stream;
+    const HANDLE child = startChild(argc, argv, streams);
     // The child holds the file now; this handle would only keep it open after the child.
     CloseHandle(stream);
-    CloseHandle(child.hThread);
-    WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hProcess);
-    return static_cast<int>(status);
+    return child == nullptr ? 126 : exitStatus(child);
 }
 
 // This process only passes the event on.
@@ -108,32 +134,20 @@ BOOL WINAPI ignore(DWORD) {
 
 int ctrlCAt(const wchar_t* file, int argc, wchar_t** argv) {
     // A console, so that there is one to send the event on; the program keeps the streams it
-    // was given.
-    STARTUPINFOW start{};
-    start.cb = sizeof(start);
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
-        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
+    // was given, taken before the new console takes their place.
+    const Streams streams = ownStreams();
     FreeConsole();
     if (AllocConsole() == 0) {
         std::fprintf(stderr, "no console (error %lu)\n", GetLastError());
         return 126;
     }
     SetConsoleCtrlHandler(ignore, TRUE);
-    std::wstring line = commandLine(argc, argv);
-    PROCESS_INFORMATION child{};
-    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                       &child) == 0) {
-        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+    const HANDLE child = startChild(argc, argv, streams);
+    if (child == nullptr) {
         return 126;
     }
-    CloseHandle(child.hThread);
     bool sent = false;
-    while (WaitForSingleObject(child.hProcess, 1) == WAIT_TIMEOUT && !sent) {
+    while (WaitForSingleObject(child, 1) == WAIT_TIMEOUT && !sent) {
         if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
             continue;
         }
@@ -145,11 +159,7 @@ int ctrlCAt(const wchar_t* file, int argc, wchar_t** argv) {
     if (!sent) {
         std::fprintf(stderr, "%ls never came\n", file);
     }
-    WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hProcess);
-    return static_cast<int>(status);
+    return exitStatus(child);
 }
 
 // The rows of the console's window, as they show now; none where it cannot be read.
@@ -182,31 +192,18 @@ int watchConsole(const std::wstring& text, int argc, wchar_t** argv) {
         std::fprintf(stderr, "no console (error %lu)\n", GetLastError());
         return 126;
     }
-    STARTUPINFOW start{};
-    start.cb = sizeof(start);
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    for (const HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError}) {
-        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    }
-    std::wstring line = commandLine(argc, argv);
-    PROCESS_INFORMATION child{};
-    if (CreateProcessW(argv[0], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                       &child) == 0) {
-        std::fprintf(stderr, "cannot start %ls (error %lu)\n", argv[0], GetLastError());
+    const HANDLE child = startChild(argc, argv, ownStreams());
+    if (child == nullptr) {
         CloseHandle(console);
         return 126;
     }
-    CloseHandle(child.hThread);
     // The rows as they are, each ended by "\n" alone.
     _setmode(_fileno(stderr), _O_BINARY);
     // Often enough to catch a line that stands for a quarter of a second.
     std::vector<std::wstring> seen;
     bool running = true;
     while (running) {
-        running = WaitForSingleObject(child.hProcess, 10) == WAIT_TIMEOUT;
+        running = WaitForSingleObject(child, 10) == WAIT_TIMEOUT;
         for (const std::wstring& row : consoleRows(console)) {
             if (row.find(text) == std::wstring::npos ||
                 std::find(seen.begin(), seen.end(), row) != seen.end()) {
@@ -219,10 +216,7 @@ int watchConsole(const std::wstring& text, int argc, wchar_t** argv) {
         }
     }
     CloseHandle(console);
-    DWORD status = 0;
-    GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hProcess);
-    return static_cast<int>(status);
+    return exitStatus(child);
 }
 
 int printIdentities(int argc, wchar_t** argv) {
