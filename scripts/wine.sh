@@ -11,6 +11,13 @@
 #   wine_start        starts the prefix's server, and makes the prefix on its first start
 #   wine_environment  the environment of every Wine command
 #   end_wine          ends the server and checks that nothing of the prefix is left
+#   wine_desktop      has Wine draw its windows on a desktop of its own, frames and all
+#   start_display     starts a virtual X display (Xvfb) for windows, which the Wine
+#                     commands started after it draw on; the console programs run without
+#   end_display       ends it, and checks that nothing of it is left
+#
+# A run with windows: wine_begin, wine_start, wine_desktop, end_wine, start_display,
+# wine_start; Wine's desktop takes the display that its server was started with.
 
 # ensure_japanese_locale : generates the ja_JP.UTF-8 locale unless it is there.
 ensure_japanese_locale() {
@@ -47,6 +54,7 @@ wine_environment() {
     # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     unset DISPLAY WAYLAND_DISPLAY
+    [ -z "${wine_display:-}" ] || export DISPLAY=$wine_display
 }
 
 # wine_start : starts the server, one for the whole run so that each program's start does
@@ -80,9 +88,87 @@ end_wine() {
     return 1
 }
 
+# The size of the virtual display, and of Wine's desktop on it.
+wine_screen=1280x1024
+
+# wine_desktop : from the server's next start on, the prefix's windows open on a desktop of
+# the display's size that Wine draws itself, window frames included, as on Windows: the
+# display has no window manager to draw them. Wine's own fonts go into the prefix, where
+# Debian's Wine finds them: it draws the frames' buttons with Marlett. Needs the server.
+wine_desktop() {
+    (
+        wine_environment
+        "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+        "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$wine_screen" \
+            /f >/dev/null
+    )
+    local font
+    while IFS= read -r font; do
+        cp "$font" "$prefix/drive_c/windows/Fonts/"
+    done < <(dpkg -L fonts-wine | grep '\.ttf$')
+}
+
+# ensure_display_packages : the virtual display, and a Japanese font for Wine to draw the
+# windows' texts with.
+ensure_display_packages() {
+    ensure_packages xvfb fonts-ipafont-gothic fonts-wine
+}
+
+# start_display : starts Xvfb on a display number that no other X server holds (it picks
+# one itself and says which on a descriptor: -displayfd), and sets wine_display. Xvfb keeps
+# its lock and socket under /tmp whatever TMPDIR is, and removes them when it ends.
+start_display() {
+    local number=$scratch/display-number
+    : >"$number"
+    # Marked, so that end_display finds whatever of it is left; its output goes to a file,
+    # so that it holds none of our caller's pipes.
+    WAVSLICE_DISPLAY_OF=$scratch Xvfb -displayfd 3 -screen 0 "${wine_screen}x24" -nolisten tcp \
+        3>"$number" </dev/null >"$scratch/xvfb.log" 2>&1 &
+    display_pid=$!
+    local tries
+    for ((tries = 0; tries < 200; tries++)); do
+        if grep -q '^[0-9][0-9]*$' "$number"; then
+            wine_display=:$(cat "$number")
+            echo "virtual display $wine_display" >&2
+            return 0
+        fi
+        kill -0 "$display_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$scratch/xvfb.log" >&2
+    return 1
+}
+
+# end_display : ends Xvfb and waits for it; then fails if any process it started is still
+# there, after killing it, or if its lock is left, which is then removed with its socket.
+end_display() {
+    [ -n "${display_pid:-}" ] || return 0
+    local pid=$display_pid status=0 left lock
+    display_pid=
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    left=$(processes_with WAVSLICE_DISPLAY_OF "$scratch")
+    if [ -n "$left" ]; then
+        printf 'processes of the virtual display outlived it:\n%s\n' "$left" >&2
+        kill_processes <<<"$left"
+        status=1
+    fi
+    [ -n "${wine_display:-}" ] || return "$status"
+    lock=/tmp/.X${wine_display#:}-lock
+    if [ "$(tr -d ' \n' 2>/dev/null <"$lock")" = "$pid" ]; then
+        echo "Xvfb left its lock for $wine_display" >&2
+        rm -f "$lock" "/tmp/.X11-unix/X${wine_display#:}"
+        status=1
+    fi
+    wine_display=
+    return "$status"
+}
+
 wine_cleanup() {
     local status=$?
     end_wine || status=1
+    end_display || status=1
     [ -z "${scratch:-}" ] || rm -rf "$scratch"
     exit "$status"
 }
