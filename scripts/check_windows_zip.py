@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Checks the Windows zip: exactly its seven files at its top, written reproducibly, the readme's
-and the licence's form, each program's machine, version resource, icon (one of its own) and
-manifest, that both HTML manuals of wavslice.exe show the examples exactly as it printed them
+"""Checks the Windows zip: exactly its eight files at its top, written reproducibly, the readme's
+and the licence's form, each program's machine, subsystem (console or window), version
+resource, icon (the tool's its own, the drop program's shared by its two faces) and manifest,
+that both HTML manuals of wavslice.exe show the examples exactly as it printed them
 under Wine, and that the drop program's HTML manual is there, Windows first, with its usage
 text as the program prints it.
 
@@ -31,10 +32,11 @@ manual = sys.argv[3]
 stamp = time.gmtime(max(int(sys.argv[4]), 315532800))
 dated = stamp[:5] + (stamp[5] // 2 * 2,)
 # The files at the top, with no folder around them: Explorer's "Extract all" makes a folder
-# of the zip's name, and the seven files must be right inside it.
+# of the zip's name, and the eight files must be right inside it.
 names = archive.namelist()
 assert sorted(names) == ["LICENSE.txt", "manual-en.html", "manual-ja.html", "readme-ja.txt",
-                         "wavslice-drop.exe", "wavslice-drop.html", "wavslice.exe"], names
+                         "wavslice-drop.com", "wavslice-drop.exe", "wavslice-drop.html",
+                         "wavslice.exe"], names
 
 # Nothing of the machine or the moment of the build: the entries in name order, each dated
 # the one time stamp, without the extra fields that hold a file's owner and times.
@@ -226,14 +228,22 @@ for q in quoted:
 with open(Path(__file__).resolve().parent.parent / "LICENSE", "rb") as f:
     assert crlf_lines("LICENSE.txt", archive.read("LICENSE.txt")) == f.read()
 
-# Both programs are 64-bit Windows programs.
-for exe_name in ("wavslice.exe", "wavslice-drop.exe"):
-    machine = pefile.PE(data=archive.read(exe_name), fast_load=True).FILE_HEADER.Machine
-    assert machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], exe_name
+# Every program is a 64-bit Windows program: the tool and the drop program's console face
+# for a console, which cmd waits for; its other face a window, which opens none.
+subsystems = {"wavslice.exe": "IMAGE_SUBSYSTEM_WINDOWS_CUI",
+              "wavslice-drop.com": "IMAGE_SUBSYSTEM_WINDOWS_CUI",
+              "wavslice-drop.exe": "IMAGE_SUBSYSTEM_WINDOWS_GUI"}
+for exe_name, subsystem in subsystems.items():
+    header = pefile.PE(data=archive.read(exe_name), fast_load=True)
+    assert header.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], exe_name
+    assert header.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE[subsystem], \
+        (exe_name, "not", subsystem)
 
 # Each program carries its version resource, its manifest and its icon.
 descriptions = {"wavslice.exe": "ステレオのWAVファイルを指定した秒数ごとに切り分ける",
-                "wavslice-drop.exe": "ドロップしたWAVファイルを指定した秒数ごとに切り分ける"}
+                "wavslice-drop.com":
+                    "ドロップしたWAVファイルを指定した秒数ごとに切り分ける (コンソール)",
+                "wavslice-drop.exe": "ドロップしたWAVファイルを指定した長さごとに切り分ける"}
 icons = {}
 for program, description in descriptions.items():
     exe = pefile.PE(data=archive.read(program))
@@ -262,6 +272,16 @@ for program, description in descriptions.items():
     supported = [e.get("Id") for e in
                  root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
     assert windows10 in supported, (program, supported)
+    # The window alone draws with today's common controls, at each monitor's scale.
+    controls = [a for a in root.iter(asm1 + "assemblyIdentity")
+                if a.get("name") == "Microsoft.Windows.Common-Controls"]
+    awareness = root.find(f".//{settings}dpiAwareness")
+    if program == "wavslice-drop.exe":
+        assert [a.get("version") for a in controls] == ["6.0.0.0"], (program, "comctl32 6")
+        assert awareness is not None and awareness.text.startswith("PerMonitorV2"), \
+            (program, "dpiAwareness")
+    else:
+        assert not controls and awareness is None, (program, "a window's manifest")
     # Explorer shows the first icon group; each of its images must be there whole.
     groups = [entry for entry in exe.DIRECTORY_ENTRY_RESOURCE.entries
               if entry.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]]
@@ -281,18 +301,23 @@ for program, description in descriptions.items():
         sizes.append(width or 256)
         icons[program][width or 256] = exe.get_data(images[image].OffsetToData, size)
     assert sorted(sizes) == [16, 32, 48, 256], (program, "icon sizes", sizes)
+    window = ", common controls 6, per-monitor DPI" if controls else ""
     print(f"{program}: version {version}, {description}; icon of {sizes} pixels; manifest: "
-          f"long paths, asInvoker, {len(supported)} Windows versions")
-# Each program has an icon of its own (packaging/icon.py --icon), different at every size, so
-# that Explorer tells the tool for a command prompt from the drop program at a glance.
-for size, image in icons["wavslice.exe"].items():
-    assert image != icons["wavslice-drop.exe"][size], ("the programs share their icon", size)
-print("wavslice.exe and wavslice-drop.exe: an icon each, different at every size")
+          f"long paths, asInvoker, {len(supported)} Windows versions{window}")
+# The tool has an icon of its own (packaging/icon.py --icon), different at every size from
+# the drop program's, so that Explorer tells the tool for a command prompt from the drop
+# program at a glance; the drop program's two faces are one program to a user, and may
+# share theirs.
+for drop in ("wavslice-drop.com", "wavslice-drop.exe"):
+    for size, image in icons["wavslice.exe"].items():
+        assert image != icons[drop][size], ("wavslice.exe shares its icon with", drop, size)
+print("wavslice.exe: an icon of its own, different at every size from that of "
+      "wavslice-drop.com and wavslice-drop.exe")
 print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each dated",
       time.strftime("%Y-%m-%d %H:%M:%S UTC", stamp))
 print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "
       "the report, the usage text and the open failure as wavslice.exe prints them; "
       "wavslice-drop.html: a table of contents, the Windows subsections first, the usage text "
-      "as wavslice-drop.exe prints it; "
+      "as wavslice-drop.com prints it; "
       f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version} from "
       f"NEWS.md's users' items, {len(quoted)} quotes of the programs' messages as they print them")

@@ -8,60 +8,21 @@
 #   scripts/windows_drop_screen.sh [COLUMNSxROWS] > screen.txt
 #
 # The takes are made with sox and Python in a scratch Wine prefix, as C:\録音\ライブ, which is
-# removed afterwards, once the Wine server has ended.
+# removed afterwards, once the Wine server has ended (scripts/wine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/wine.sh
 ensure_packages wine64 locales python3-pyte sox
 require_windows_build
-if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
-    echo "no ja_JP.UTF-8 locale: scripts/windows_test.sh generates it" >&2
-    exit 1
-fi
+ensure_japanese_locale
 size=${1:-80x30}
 columns=${size%x*}
 
-drop=$PWD/build-windows/wavslice-drop.exe
-wine=$(wine64_loader)
-wineserver=$(dirname "$wine")/wineserver64
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-screen.XXXXXX")
-prefix=$scratch/prefix
-
-wine_environment() {
-    export HOME="$scratch/home" TMPDIR="$scratch/tmp"
-    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
-    export XDG_CACHE_HOME="$HOME/.cache"
-    export WINEPREFIX="$prefix" WINEDEBUG=-all
-    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    unset DISPLAY WAYLAND_DISPLAY
-}
-
-cleanup() {
-    local status=$?
-    if [ -d "$prefix" ]; then
-        (
-            wine_environment
-            "$wineserver" -k 2>/dev/null || true
-            "$wineserver" -w 2>/dev/null || true
-        )
-        local left
-        left=$(processes_with WINEPREFIX "$prefix")
-        if [ -n "$left" ]; then
-            printf 'Wine processes of %s outlived the server:\n%s\n' "$prefix" "$left" >&2
-            kill_processes <<<"$left"
-            status=1
-        fi
-    fi
-    rm -rf "$scratch"
-    exit "$status"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
-
+drop=$PWD/build-windows/wavslice-drop.com
+wine_begin wavslice-screen
+wine_start
 wine_environment
-"$wineserver" -p >"$scratch/wineserver.log" 2>&1
-"$wine" wineboot --init >/dev/null 2>&1
 
 # Made once, copied afresh for each run: a run leaves the folders of its pieces beside them.
 made=$scratch/takes

@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs the Windows end-to-end tests against the programs that
 # scripts/windows_build.sh built, under Wine in a Japanese locale (code page 932), on a
-# console drawn on a terminal too. Then records what wavslice.exe prints for the manuals'
+# console drawn on a terminal too; the tests of the drop window (a test suite whose name ends
+# in "Window") after them, on a virtual display of their own (Xvfb), which is ended with
+# the Wine server. Then records what wavslice.exe prints for the manuals'
 # examples in build-windows/manual-examples/, which scripts/windows_zip.sh checks the HTML
 # pages against.
 # Wine's prefix, home and temporary files live in a scratch directory that is removed
-# afterwards, once the Wine server has ended; a process of that prefix still running then
-# fails the script, and so does anything Wine wrote into the home directory.
+# afterwards, once the Wine server has ended (scripts/wine.sh); a process of that prefix
+# still running then fails the script, and so does anything Wine wrote into the home
+# directory.
 # WAVSLICE_WERROR=ON turns compiler warnings of the test program into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+source scripts/wine.sh
 ensure_build_tools
 ensure_packages libgtest-dev wine64 locales python3-pyte
+ensure_display_packages
 require_windows_build
 # Examples of an earlier run must not stand for this one's if it fails.
 rm -rf "$windows_examples"
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
-if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
-    echo "generating the ja_JP.UTF-8 locale"
-    if grep -q '^# *ja_JP\.UTF-8 UTF-8' /etc/locale.gen; then
-        as_root sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    else
-        echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    fi
-    as_root locale-gen >/dev/null
-fi
+ensure_japanese_locale
 
 # The test program runs on Linux and starts wavslice.exe under Wine; it shares the CP932
 # test build with scripts/test.sh.
@@ -42,69 +38,28 @@ if [ ! -f "$helper" ]; then
     echo "no build-windows/wavslice_test_helper.exe: run scripts/windows_build.sh first" >&2
     exit 1
 fi
-wine=$(wine64_loader)
-wineserver=$(dirname "$wine")/wineserver64
-
 # What Wine would write into a home directory, to prove it wrote nothing there.
 wine_home_paths=(.wine .config/menus .local/share/applications .local/share/mime
     .local/share/desktop-directories .cache/wine)
 home_before=$(for p in "${wine_home_paths[@]}"; do [ ! -e "$HOME/$p" ] || echo "$p"; done)
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-wine.XXXXXX")
-prefix=$scratch/prefix
+wine_begin wavslice-wine
 manual=$scratch/manual
+wine_start
 
-# The environment of every Wine command, the tests' and the cleanup's alike: Wine keeps
-# the server's socket under TMPDIR, so a command run without it cannot reach the server.
-wine_environment() {
-    export HOME="$scratch/home" TMPDIR="$scratch/tmp"
-    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
-    export XDG_CACHE_HOME="$HOME/.cache"
-    export WINEPREFIX="$prefix" WINEDEBUG=-all
-    # No menu entries, and no offer to install .NET or a browser engine.
-    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    unset DISPLAY WAYLAND_DISPLAY
+# The tests, with what they run: the console ones first, without a display.
+wine_tests() {
+    WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
+        WAVSLICE_WINDOWS_HELPER="$helper" WAVSLICE_PYTHON="$debian_python" \
+        WAVSLICE_SCREEN="$PWD/tests/screen.py" "$tests/tests/wavslice_wine_tests" "$@"
 }
-
-# Ends the server, which takes the prefix's processes with it, and waits until it is gone;
-# then fails if any process of the prefix is still there, after killing it.
-end_wine() {
-    [ -d "$prefix" ] || return 0
-    (
-        wine_environment
-        "$wineserver" -k 2>/dev/null || true
-        "$wineserver" -w 2>/dev/null || true
-    )
-    local left
-    left=$(processes_with WINEPREFIX "$prefix")
-    [ -n "$left" ] || return 0
-    printf 'Wine processes of %s outlived the server:\n%s\n' "$prefix" "$left" >&2
-    kill_processes <<<"$left"
-    return 1
-}
-
-cleanup() {
-    local status=$?
-    end_wine || status=1
-    rm -rf "$scratch"
-    exit "$status"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
+window_tests='*Window.*'
+listed=$(wine_tests --gtest_list_tests --gtest_filter="$window_tests")
+window_count=$(grep -c '^  ' <<<"$listed") || true
 
 (
     wine_environment
-    # One server for the whole run, so that each test's start does not wait for a new one.
-    # Its output goes to a file: a server that outlived us must not hold our caller's pipes.
-    start=$SECONDS
-    "$wineserver" -p >"$scratch/wineserver.log" 2>&1
-    "$wine" wineboot --init >/dev/null 2>&1
-    echo "Wine prefix $prefix made in $((SECONDS - start)) s"
-
-    WAVSLICE_TOOL="$PWD/tests/wine_run.sh" WAVSLICE_WINE="$wine" WAVSLICE_WINDOWS_EXE="$exe" \
-        WAVSLICE_WINDOWS_HELPER="$helper" WAVSLICE_PYTHON="$debian_python" \
-        WAVSLICE_SCREEN="$PWD/tests/screen.py" "$tests/tests/wavslice_wine_tests"
+    wine_tests --gtest_filter="-$window_tests"
 
     # What the manuals' examples show, as the program prints it, both streams in one file:
     # the 25.4-second take with a LIST chunk cut at 10 seconds, the usage text and a
@@ -120,8 +75,24 @@ mkdir -p "$scratch/home" "$scratch/tmp" "$prefix"
     "$wine" "$exe" take.wav 10 >"$manual/open.txt" 2>&1 || status=$?
     [ "$status" -eq 255 ]
 )
+[ "$window_count" -eq 0 ] || wine_desktop
 end_wine
 echo "Wine server ended, no process of its prefix left"
+
+# The window's tests, on a display that the console's never had: a server started anew,
+# whose desktop takes the display.
+if [ "$window_count" -gt 0 ]; then
+    echo "== the drop window under Wine, on a virtual display =="
+    start_display
+    wine_start
+    (
+        wine_environment
+        wine_tests --gtest_filter="$window_tests"
+    )
+    end_wine
+    end_display
+    echo "Wine server and virtual display ended, nothing of them left"
+fi
 
 home_after=$(for p in "${wine_home_paths[@]}"; do [ ! -e "$HOME/$p" ] || echo "$p"; done)
 if [ "$home_after" != "$home_before" ]; then

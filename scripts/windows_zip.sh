@@ -14,7 +14,7 @@ echo "== Windows zip =="
 zip=$(pack build-windows ZIP 'wavslice-*.zip')
 # cpack builds what is out of date first: the programs packed must be those that the Wine
 # tests ran, and that printed the examples.
-for program in wavslice.exe wavslice-drop.exe; do
+for program in wavslice.exe wavslice-drop.com wavslice-drop.exe; do
     if ! [ "$windows_examples/report.txt" -nt "build-windows/$program" ]; then
         echo "build-windows/$program has not been through the Wine tests since it was built:" \
             "run scripts/windows_test.sh first" >&2

@@ -2,9 +2,10 @@
 # usage: tests/windows_ends_clean.sh SCRIPT
 # Runs SCRIPT (scripts/windows_test.sh, which starts Wine) as a caller that captures its
 # output does, out=$(... 2>&1), and fails unless it passes, the capture returns (a process
-# of it that lived on would hold the pipe open) and no process of its Wine prefix is left.
-# The script makes its prefix under TMPDIR, so it gets a scratch TMPDIR of its own here,
-# where any leftover is looked for. WINDOWS_LIMIT (seconds, default 1200) bounds the wait
+# of it that lived on would hold the pipe open) and no process of its Wine prefix, nor any
+# other that it started (a virtual display), is left. The script makes its prefix under
+# TMPDIR, so it gets a scratch TMPDIR of its own here, where any leftover is looked for, and
+# which every process it starts inherits. WINDOWS_LIMIT (seconds, default 1200) bounds the wait
 # for a capture that never returns.
 set -euo pipefail
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
@@ -20,7 +21,12 @@ limit=${WINDOWS_LIMIT:-1200}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wavslice-windows-run.XXXXXX")
 log=$scratch/windows.log
 
-trap 'processes_with WINEPREFIX "$scratch" | kill_processes; rm -rf "$scratch"' EXIT
+# What it started: its Wine prefix's processes, and all that keep the TMPDIR given to it.
+left_behind() {
+    processes_with WINEPREFIX "$scratch"
+    processes_with TMPDIR "$scratch"
+}
+trap 'left_behind | kill_processes; rm -rf "$scratch"' EXIT
 
 # The capture is made in a child shell, so that a pipe held open keeps the child waiting and
 # not this script; timeout then ends the child. tee keeps a copy to show.
@@ -49,10 +55,10 @@ case $prefix in
     failed=1
     ;;
 esac
-left=$(processes_with WINEPREFIX "$scratch")
+left=$(left_behind | sort -un)
 if [ -n "$left" ]; then
-    printf 'Wine processes of %s outlived it:\n%s\n' "$name" "$left" >&2
+    printf 'processes of %s outlived it:\n%s\n' "$name" "$left" >&2
     failed=1
 fi
 [ "$failed" -eq 0 ] || exit 1
-echo "the capture returned, and no process of its Wine prefix is left"
+echo "the capture returned, and no process of its Wine prefix, nor any other it started, is left"

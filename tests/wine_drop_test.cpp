@@ -1,4 +1,4 @@
-// Runs the drop program (wavslice-drop.exe, beside wavslice.exe) under Wine as Explorer
+// Runs the console drop program (wavslice-drop.com, beside wavslice.exe) under Wine as Explorer
 // starts it: with the dropped paths and nothing else, the length typed on a console or fed
 // through a pipe by a script.
 
@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 constexpr Fmt kMp3{0x55, 2, 8, 16, 1, 0};
 constexpr Fmt kFloat16{3, 2, 8, 32, 4, 16};
 
-std::string dropExe() {
-    return (fs::path(environment("WAVSLICE_WINDOWS_EXE")).parent_path() / "wavslice-drop.exe")
+// The console face of the drop program: wavslice-drop.exe beside it is the window.
+std::string consoleDrop() {
+    return (fs::path(environment("WAVSLICE_WINDOWS_EXE")).parent_path() / "wavslice-drop.com")
         .string();
 }
 
@@ -36,7 +37,7 @@ std::string dropExe() {
 // input.
 ToolRun runDrop(const std::string& cwd, const std::vector<std::string>& args, const Bytes& input) {
     const auto stdinPipe = withInput(input);
-    return runProgram(cwd, commandOf({environment("WAVSLICE_WINE"), dropExe()}, args), false,
+    return runProgram(cwd, commandOf({environment("WAVSLICE_WINE"), consoleDrop()}, args), false,
                       [stdinPipe] {
                           stdinPipe();
                           endIfItWaits();
@@ -315,7 +316,7 @@ TEST(WindowsDropStop, CtrlCLeavesOnlyWholePieces) {
         runProgram(dir.path(),
                    commandOf({environment("WAVSLICE_WINE"), helper},
                              {"--ctrl-c-at", windowsPath(dir / "take/take_001.wav.part"),
-                              windowsPath(dropExe()), "take.wav", "later.wav"}),
+                              windowsPath(consoleDrop()), "take.wav", "later.wav"}),
                    false, [stdinPipe] {
                        stdinPipe();
                        endIfItWaits();
@@ -713,7 +714,7 @@ ToolRun onScreen(const std::string& cwd, const std::vector<std::string>& steps,
     command.insert(command.end(), steps.begin(), steps.end());
     command.push_back(environment("WAVSLICE_WINE"));
     command.insert(command.end(), launcher.begin(), launcher.end());
-    command.push_back(dropExe());
+    command.push_back(consoleDrop());
     command.insert(command.end(), files.begin(), files.end());
     return runProgram(cwd, command, false, [] {
         setenv("LANG", "ja_JP.UTF-8", 1);
