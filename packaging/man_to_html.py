@@ -12,21 +12,64 @@ every heading (mandoc makes none for a Japanese one), upright type for the Japan
 (mandoc sets man's italics as italics, which Japanese type does not have), and, in each
 section, the subsections about Windows before the others: a reader of the zip is on
 Windows, while `man` on Linux shows the page as written.
+
+A picture goes where the page has a comment line
+
+    .\" IMAGE window-ja.png The text a browser shows in its place
+
+(`man` shows nothing of it): the PNG of that name beside this script, packaging/, embedded
+as a data: URI, so that the page stays one file that opens anywhere. Where the file is not
+there yet, the page is made without the picture, and a warning says so.
 """
 
+import base64
 import html
 import re
+import struct
 import subprocess
 import sys
+from pathlib import Path
 
 TITLE = {"en": "{} {} manual", "ja": "{} {} マニュアル"}
 CONTENTS = {"en": "Contents", "ja": "目次"}
 STYLE = """    :lang(ja) i { font-style: normal; }
     nav.toc ul { list-style: none; padding-left: 1.5em; }
     nav.toc > ul { padding-left: 0; }
+    figure.picture { margin: 1em 0; }
+    figure.picture img { max-width: 100%; height: auto; border: 1px solid #ccc; }
 """
 
 HEADING = re.compile(r'<h([12]) class="(Sh|Ss)"( id="[^"]*")?>(.*?)</h\1>', re.S)
+IMAGE = re.compile(r'^\.\\" IMAGE ([A-Za-z0-9._-]+\.png) (.+)$', re.M)
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def with_pictures(source):
+    """The page's source with each picture's comment made a paragraph of its own that only
+    a placeholder fills, for mandoc to pass through; and what each placeholder becomes."""
+    figures = {}
+
+    def placeholder(match):
+        name, alt = match.groups()
+        token = f"WAVSLICEPICTURE{len(figures)}"
+        path = Path(__file__).resolve().parent / name
+        if not path.is_file():
+            print(f"man_to_html.py: packaging/{name} is not there: the page has no picture",
+                  file=sys.stderr)
+            figures[token] = ""
+        else:
+            data = path.read_bytes()
+            if not data.startswith(PNG_SIGNATURE) or data[12:16] != b"IHDR":
+                sys.exit(f"man_to_html.py: packaging/{name} is not a PNG file")
+            # The size the picture takes before it loads, from its header.
+            width, height = struct.unpack(">II", data[16:24])
+            uri = "data:image/png;base64," + base64.b64encode(data).decode("ascii")
+            figures[token] = (f'<figure class="picture"><img src="{uri}" width="{width}" '
+                              f'height="{height}" alt="{html.escape(alt, quote=True)}"/>'
+                              "</figure>\n")
+        return f".PP\n{token}\n.PP"
+
+    return IMAGE.sub(placeholder, source), figures
 
 
 def text_of(inner):
@@ -48,8 +91,14 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__.strip())
     mandoc, page, lang, out = sys.argv[1:]
-    page_html = subprocess.run([mandoc, "-Thtml", "-Kutf-8", page], check=True,
+    with open(page, encoding="utf-8") as f:
+        source, figures = with_pictures(f.read())
+    page_html = subprocess.run([mandoc, "-Thtml", "-Kutf-8"], input=source, check=True,
                                capture_output=True, text=True, encoding="utf-8").stdout
+    for token, figure in figures.items():
+        paragraph = f'<p class="Pp">{token}</p>\n'
+        assert page_html.count(paragraph) == 1, f"{page}: the picture {token} not as expected"
+        page_html = page_html.replace(paragraph, figure, 1)
 
     # mandoc copies the page's comments, as roff escapes, into one of its own.
     page_html = re.sub(r"<!--.*?-->\n", "", page_html, count=1, flags=re.S)
