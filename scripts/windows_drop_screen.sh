@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 source scripts/wine.sh
+source scripts/takes.sh
 ensure_packages wine64 locales python3-pyte sox
 require_windows_build
 ensure_japanese_locale
@@ -28,40 +29,7 @@ wine_environment
 made=$scratch/takes
 takes="$prefix/drive_c/録音/ライブ"
 mkdir -p "$made" "$(dirname "$takes")"
-tone() { sox -n -r "$1" "${@:2}" synth 25.4 sine 440 gain -6; }
-tone 44100 -c 2 -b 16 "$made/stereo16.wav"
-tone 44100 -c 1 -b 16 "$made/mono.wav"
-tone 48000 -c 2 -b 24 "$made/24bit.wav"
-tone 48000 -c 2 -b 32 -e floating-point "$made/float32.wav"
-tone 48000 -c 6 -b 16 "$made/surround51.wav"
-tone 44100 -c 2 -e ima-adpcm "$made/adpcm.wav"
-tone 48000 -c 2 -b 16 "$scratch/plain.wav"
-: >"$made/empty.wav"
-# RF64, as recorders write a take past 4 GiB, and a take whose recorder stopped before it
-# wrote the sizes (both 0), each from the plain take's "fmt " and data.
-"$debian_python" - "$scratch/plain.wav" "$made/rf64.wav" "$made/unfinished.wav" <<'EOF'
-import struct
-import sys
-
-plain, rf64, unfinished = sys.argv[1:]
-with open(plain, "rb") as f:
-    wav = f.read()
-chunks, at = {}, 12
-while at + 8 <= len(wav):
-    cid, size = wav[at:at + 4], struct.unpack("<I", wav[at + 4:at + 8])[0]
-    chunks[cid] = wav[at + 8:at + 8 + size]
-    at += 8 + size + (size & 1)
-fmt, data = chunks[b"fmt "], chunks[b"data"]
-fmt_chunk = b"fmt " + struct.pack("<I", len(fmt)) + fmt
-frames = len(data) // struct.unpack("<H", fmt[12:14])[0]
-ds64 = struct.pack("<QQQI", 4 + 36 + len(fmt_chunk) + 8 + len(data), len(data), frames, 0)
-with open(rf64, "wb") as f:
-    f.write(b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + b"ds64" + struct.pack("<I", 28)
-            + ds64 + fmt_chunk + b"data" + struct.pack("<I", 0xFFFFFFFF) + data)
-with open(unfinished, "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 0) + b"WAVE" + fmt_chunk + b"data" + struct.pack("<I", 0)
-            + data)
-EOF
+make_takes "$made"
 
 # The key the window waits for, once it asks for one.
 press=$("$debian_python" -c 'print("キーを押すと、このウィンドウを閉じます。")')
