@@ -320,12 +320,16 @@ int partOf(std::uint64_t done, std::uint64_t whole, int parts) {
                                          static_cast<std::uint64_t>(parts) / whole);
 }
 
+bool cutting(const Window* w) {
+    return w->run != nullptr;
+}
+
 // The row of the take `index`: what it gives, or its progress, or its result.
 void showRow(const Window* w, int index) {
     const WindowTake& take = w->list.takes[static_cast<std::size_t>(index)];
     const int percent = partOf(w->shown.pieceFirst + w->shown.copied, w->shown.takeBytes, 100);
     setCell(w, index, 1, windowAbout(take));
-    setCell(w, index, 2, windowPieces(take, w->answer, w->seconds, percent));
+    setCell(w, index, 2, windowPieces(take, w->answer, w->seconds, cutting(w), percent));
 }
 
 void showRows(const Window* w) {
@@ -349,10 +353,6 @@ int pictured(const Window* w) {
         return selected;
     }
     return w->list.takes.empty() ? -1 : 0;
-}
-
-bool cutting(const Window* w) {
-    return w->run != nullptr;
 }
 
 // Which controls take input in the state the list is in.
@@ -550,6 +550,8 @@ void start(Window* w) {
     SendMessageW(control(w, kTakeProgress), PBM_SETPOS, 0, 0);
     SendMessageW(control(w, kRunProgress), PBM_SETPOS, 0, 0);
     setText(w, kStatusText, std::string());
+    // Each take now waits its turn.
+    showRows(w);
     showState(w);
     // Esc and the Cancel button are where the keyboard is.
     SetFocus(control(w, kCancelButton));

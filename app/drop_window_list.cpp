@@ -109,7 +109,7 @@ std::string windowAbout(const WindowTake& take) {
 }
 
 std::string windowPieces(const WindowTake& take, LengthAnswer answer, std::int32_t seconds,
-                         int percent) {
+                         bool cutting, int percent) {
     switch (take.state) {
         case TakeState::Cutting:
             return textWindowCutting(percent);
@@ -121,6 +121,9 @@ std::string windowPieces(const WindowTake& take, LengthAnswer answer, std::int32
             return textWindowStopped(take.outcome.finished);
         case TakeState::Waiting:
             break;
+    }
+    if (cutting) {
+        return textWindowWaiting();
     }
     if (answer != LengthAnswer::Accepted) {
         return textWindowNoPieces();

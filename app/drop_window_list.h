@@ -53,9 +53,10 @@ int windowAdd(WindowList* list, const std::vector<std::string>& paths);
 std::string windowAbout(const WindowTake& take);
 
 // The take's "切り分け" column: how many pieces it gives at the length (`answer` and
-// `seconds` as the length box reads), then its progress or its result.
+// `seconds` as the length box reads), that it waits its turn while `cutting`, then its
+// progress or its result.
 std::string windowPieces(const WindowTake& take, LengthAnswer answer, std::int32_t seconds,
-                         int percent);
+                         bool cutting, int percent);
 
 // The line under the length box: what the length gives, or why it is not one; empty where
 // no take waits.

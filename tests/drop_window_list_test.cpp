@@ -92,8 +92,9 @@ TEST(WindowList, PiecesShownAreThePiecesCut) {
             EXPECT_EQ(shown, cut.finished) << kind.name << " at " << seconds;
             EXPECT_EQ(fs::directory_entry(fs::path(cut.piecesFolder)).exists(), true);
             EXPECT_EQ(listDir(cut.piecesFolder).size(), static_cast<std::size_t>(shown));
-            EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, seconds, 0)),
-                      std::to_string(shown) + " 個");
+            EXPECT_EQ(
+                utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, seconds, false, 0)),
+                std::to_string(shown) + " 個");
         }
     }
 }
@@ -126,9 +127,11 @@ TEST(WindowList, TheLengthHintSaysWhatTheLengthGivesOrWhyItIsNone) {
         EXPECT_EQ(utf8FromT(windowLengthHint(list, answer, seconds)), c.hint) << c.typed;
         EXPECT_EQ(windowCanStart(list, answer), c.canStart) << c.typed;
         // Without a length, no count; the refused take says so at any length.
-        EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], answer, seconds, 0)),
-                  c.canStart ? utf8FromT(windowPieces(list.takes[1], answer, seconds, 0)) : "-");
-        EXPECT_EQ(utf8FromT(windowPieces(list.takes[2], answer, seconds, 0)), "切り分けられません");
+        EXPECT_EQ(
+            utf8FromT(windowPieces(list.takes[0], answer, seconds, false, 0)),
+            c.canStart ? utf8FromT(windowPieces(list.takes[1], answer, seconds, false, 0)) : "-");
+        EXPECT_EQ(utf8FromT(windowPieces(list.takes[2], answer, seconds, false, 0)),
+                  "切り分けられません");
     }
 }
 
@@ -150,8 +153,10 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     EXPECT_EQ(list.state, WindowState::Cutting);
     EXPECT_FALSE(windowCanStart(list, LengthAnswer::Accepted));
     windowTakeBegun(&list, 0);
-    EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, 10, 45)),
+    EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, 10, true, 45)),
               "切り分けています… 45%");
+    EXPECT_EQ(utf8FromT(windowPieces(list.takes[2], LengthAnswer::Accepted, 10, true, 0)),
+              "待っています");
     DropOutcome cut;
     cut.finished = 3;
     cut.piecesFolder = dir / "a";
@@ -167,9 +172,9 @@ TEST(WindowList, ARunStoppedLeavesTheRestWaitingAndSaysWhatItCut) {
     windowTakeOver(&list, 1, stopped);
     const std::string summary = windowFinished(&list, true);
 
-    EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, 10, 0)),
+    EXPECT_EQ(utf8FromT(windowPieces(list.takes[0], LengthAnswer::Accepted, 10, false, 0)),
               "切り分けました: 3 個");
-    EXPECT_EQ(utf8FromT(windowPieces(list.takes[1], LengthAnswer::Accepted, 10, 0)),
+    EXPECT_EQ(utf8FromT(windowPieces(list.takes[1], LengthAnswer::Accepted, 10, false, 0)),
               "中止しました: 1 個まで");
     EXPECT_EQ(list.takes[2].state, TakeState::Waiting);
     EXPECT_EQ(list.state, WindowState::Ready);

@@ -49,6 +49,9 @@
 //     seconds where the click opened something that waits, such as a dialog.
 //   wavslice_test_helper --window-close CLASS
 //     Asks the window to close, as its close box does; returns before it has.
+//   wavslice_test_helper --at FILE WINDOW-COMMAND...
+//     Waits until FILE exists (a piece's unfinished file, say), then does the window command:
+//     it lands at once, where a test that looked for the file itself would come late.
 #include <windows.h>
 // After windows.h, which the rest need.
 #include <commctrl.h>
@@ -598,9 +601,31 @@ int closeWindow(const wchar_t* cls) {
     return w != nullptr && PostMessageW(w, WM_CLOSE, 0, 0) != 0 ? 0 : 1;
 }
 
+// Waits until `file` exists, two minutes at the most, checking each millisecond: what comes
+// next then lands while the program is where the file says it is.
+bool waitForFile(const wchar_t* file) {
+    for (int tries = 0; tries < 120000; ++tries) {
+        if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES) {
+            return true;
+        }
+        Sleep(1);
+    }
+    std::fprintf(stderr, "%ls never came\n", file);
+    return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // --at FILE, before a window command: the command waits for FILE.
+    if (argc > 3 && std::wstring(argv[1]) == L"--at") {
+        if (!waitForFile(argv[2])) {
+            return 1;
+        }
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
     const std::wstring what = argc > 1 ? argv[1] : L"";
     if (argc > 3 && (what == L"--stdout" || what == L"--stderr")) {
         return runWithStream(what == L"--stdout" ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, argv[2],
@@ -647,6 +672,7 @@ int wmain(int argc, wchar_t** argv) {
                  "       wavslice_test_helper --window-rect|--window-texts|--window-close CLASS\n"
                  "       wavslice_test_helper --window-type CLASS ID TEXT\n"
                  "       wavslice_test_helper --window-key CLASS VK\n"
-                 "       wavslice_test_helper --window-click CLASS ID\n");
+                 "       wavslice_test_helper --window-click CLASS ID\n"
+                 "       wavslice_test_helper --at FILE WINDOW-COMMAND...\n");
     return 2;
 }
