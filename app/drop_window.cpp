@@ -725,9 +725,9 @@ void layout(Window* w) {
     // The columns share the list's width: the name, what it is, what it gives.
     const HWND list = control(w, kTakeList);
     const int columns = std::max(0, inner - GetSystemMetrics(SM_CXVSCROLL) - scaled(w, 4));
-    ListView_SetColumnWidth(list, 0, columns * 30 / 100);
-    ListView_SetColumnWidth(list, 1, columns * 45 / 100);
-    ListView_SetColumnWidth(list, 2, columns - columns * 30 / 100 - columns * 45 / 100);
+    ListView_SetColumnWidth(list, 0, columns * 26 / 100);
+    ListView_SetColumnWidth(list, 1, columns * 50 / 100);
+    ListView_SetColumnWidth(list, 2, columns - columns * 26 / 100 - columns * 50 / 100);
 }
 
 void setFonts(Window* w) {
@@ -822,6 +822,16 @@ void drawOverview(const Window* w, HWND panel, HDC dc) {
     }
     const WindowTake& take = w->list.takes[static_cast<std::size_t>(index)];
     const Overview& overview = w->overviews[static_cast<std::size_t>(index)];
+    // A take that was not cut has no picture: its reason and remedy, whole, take its place.
+    if (take.state == TakeState::NotCut) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        const std::wstring reason = wide(dropReason(take.outcome));
+        RECT t = r;
+        InflateRect(&t, -scaled(w, 10), -scaled(w, 8));
+        DrawTextW(dc, reason.c_str(), -1, &t, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, oldFont);
+        return;
+    }
     const int top = scaled(w, 16);
     const int mid = top + (height - top) / 2;
     const int half = std::max(1, (height - top) / 2 - scaled(w, 2));

@@ -54,19 +54,16 @@ def with_pictures(source):
         token = f"WAVSLICEPICTURE{len(figures)}"
         path = Path(__file__).resolve().parent / name
         if not path.is_file():
-            print(f"man_to_html.py: packaging/{name} is not there: the page has no picture",
-                  file=sys.stderr)
-            figures[token] = ""
-        else:
-            data = path.read_bytes()
-            if not data.startswith(PNG_SIGNATURE) or data[12:16] != b"IHDR":
-                sys.exit(f"man_to_html.py: packaging/{name} is not a PNG file")
-            # The size the picture takes before it loads, from its header.
-            width, height = struct.unpack(">II", data[16:24])
-            uri = "data:image/png;base64," + base64.b64encode(data).decode("ascii")
-            figures[token] = (f'<figure class="picture"><img src="{uri}" width="{width}" '
-                              f'height="{height}" alt="{html.escape(alt, quote=True)}"/>'
-                              "</figure>\n")
+            sys.exit(f"man_to_html.py: packaging/{name}, the page's picture, is not there")
+        data = path.read_bytes()
+        if not data.startswith(PNG_SIGNATURE) or data[12:16] != b"IHDR":
+            sys.exit(f"man_to_html.py: packaging/{name} is not a PNG file")
+        # The size the picture takes before it loads, from its header.
+        width, height = struct.unpack(">II", data[16:24])
+        uri = "data:image/png;base64," + base64.b64encode(data).decode("ascii")
+        figures[token] = (f'<figure class="picture"><img src="{uri}" width="{width}" '
+                          f'height="{height}" alt="{html.escape(alt, quote=True)}"/>'
+                          "</figure>\n")
         return f".PP\n{token}\n.PP"
 
     return IMAGE.sub(placeholder, source), figures

@@ -4,13 +4,14 @@ and the licence's form, each program's machine, subsystem (console or window), v
 resource, icon (the tool's its own, the drop program's shared by its two faces) and manifest,
 that both HTML manuals of wavslice.exe show the examples exactly as it printed them
 under Wine, and that the drop program's HTML manual is there, Windows first, with its usage
-text as the program prints it.
+text as the program prints it and the picture of its window.
 
 usage: check_windows_zip.py ZIP VERSION EXAMPLES EPOCH
 EXAMPLES holds report.txt, usage.txt and open.txt, as scripts/windows_test.sh writes them.
 EPOCH is the time stamp every file must carry (SOURCE_DATE_EPOCH, or NEWS.md's date).
 Debian's own Python runs it: pefile comes from python3-pefile.
 """
+import base64
 import difflib
 import html
 import re
@@ -89,9 +90,26 @@ drop_how_to = function_text("msgDropHowTo")
 pages = [("manual-en.html", "en", "DIAGNOSTICS", "EXAMPLES", "wavslice"),
          ("manual-ja.html", "ja", "診断", "例", "wavslice"),
          ("wavslice-drop.html", "ja", "診断", "例", "wavslice-drop")]
+# The drop program's page shows its window, from packaging/ byte for byte, in the page
+# itself: each page is one file, which leads nowhere but to its own headings.
+picture = (Path(__file__).resolve().parent.parent / "packaging" / "window-ja.png").read_bytes()
 for name, lang, text, examples, program in pages:
     page = archive.read(name).decode("utf-8")
     assert '<meta charset="utf-8"/>' in page and f'<html lang="{lang}">' in page, name
+    images = re.findall(r'<img src="data:image/png;base64,([A-Za-z0-9+/=]+)" width="(\d+)" '
+                        r'height="(\d+)" alt="([^"]+)"/>', page)
+    assert len(re.findall(r"\bsrc=", page)) == len(images), f"{name}: a picture from elsewhere"
+    assert all(h.startswith("#") for h in re.findall(r'href="([^"]*)"', page)), \
+        f"{name}: a link out of the page"
+    if program == "wavslice-drop":
+        assert len(images) == 1, f"{name}: {len(images)} pictures, not the window's one"
+        data, width, height, _ = images[0]
+        assert base64.b64decode(data) == picture, f"{name}: not packaging/window-ja.png"
+        assert (int(width), int(height)) == struct.unpack(">II", picture[16:24]), name
+        window = re.search(r'<h2 class="Ss"[^>]*>[^<]*Windows のウィンドウ.*?(?=<h2 )', page, re.S)
+        assert window and "<img " in window[0], f"{name}: the picture is not with the window"
+    else:
+        assert not images, f"{name}: a picture"
     title = {"en": f"{program} {version} manual", "ja": f"{program} {version} マニュアル"}[lang]
     assert f"<title>{title}</title>" in page, f"{name}: its title is not {title}"
     shown = html.unescape(page)
@@ -318,6 +336,6 @@ print(sys.argv[1] + ":", ", ".join(names), "at its top, in name order, each date
 print("manual-ja.html and manual-en.html: a table of contents, the Windows subsections first, "
       "the report, the usage text and the open failure as wavslice.exe prints them; "
       "wavslice-drop.html: a table of contents, the Windows subsections first, the usage text "
-      "as wavslice-drop.com prints it; "
+      "as wavslice-drop.com prints it, the window's picture of packaging/window-ja.png; "
       f"readme-ja.txt: UTF-8 with a BOM, CR LF, every section, history up to {version} from "
       f"NEWS.md's users' items, {len(quoted)} quotes of the programs' messages as they print them")

@@ -8,7 +8,9 @@
 make_takes() {
     local dir=$1 plain
     plain=$(mktemp --suffix=.wav "${TMPDIR:-/tmp}/wavslice-plain.XXXXXX")
-    tone() { sox -n -r "$1" "${@:2}" synth 25.4 sine 440 gain -6; }
+    # A tone that swells and fades, as a voice or an instrument does, so that a picture of
+    # its waveform shows a shape.
+    tone() { sox -n -r "$1" "${@:2}" synth 25.4 sine 440 tremolo 0.3 90 gain -6; }
     tone 44100 -c 2 -b 16 "$dir/stereo16.wav"
     tone 44100 -c 1 -b 16 "$dir/mono.wav"
     tone 48000 -c 2 -b 24 "$dir/24bit.wav"

@@ -9,6 +9,7 @@
 #   length.png    the length typed ("10")
 #   cutting.png   Enter pressed: the long take (400 MB, a hole on disk) being cut
 #   done.png      the run over
+#   reason.png    the take that was not cut (IMA ADPCM) chosen in the list
 # The window is driven and read with tests/windows_helper.cpp, which finds it by its class
 # and its controls by their numbers (app/drop_window_ids.h). Needs the programs that
 # scripts/windows_build.sh built; WAVSLICE_DROP_WINDOW names another program to show in
@@ -47,22 +48,12 @@ wine_start
 wine_environment
 
 # The takes: a folder of every common kind, the sample of the manuals, and a long take whose
-# cut lasts long enough to be seen: 400 MB of CD audio, its data a hole.
+# cut lasts long enough to be seen: 37 minutes of CD audio (400 MB) that swells and fades.
 takes="$prefix/drive_c/録音/ライブ"
 mkdir -p "$takes"
 make_takes "$takes"
 "$debian_python" scripts/make_sample.py "$takes/sample.wav"
-"$debian_python" - "$takes/long.wav" <<'EOF'
-import struct
-import sys
-
-data = 400 * 1000 * 1000 // 4 * 4
-fmt = struct.pack("<HHIIHH", 1, 2, 44100, 176400, 4, 16)
-with open(sys.argv[1], "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 4 + 24 + 8 + data) + b"WAVE" + b"fmt "
-            + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", data))
-    f.truncate(44 + data)
-EOF
+sox -n -r 44100 -c 2 -b 16 "$takes/long.wav" synth 37:47 sine 220 tremolo 0.004 85 gain -6
 
 # drive COMMAND ARGUMENT... : the helper's window command.
 drive() { "$wine" "$helper" "$@"; }
@@ -163,5 +154,10 @@ wait_for "the cut under way" 60 cutting
 shoot cutting
 wait_for "the run over" 600 run_over
 shoot "done"
+# The keys move down the list from the first take to the compressed one, which was not cut:
+# the picture gives way to its reason and remedy.
+drive --window-key "$class" DOWN
+sleep 0.5
+shoot reason
 close
 echo "pictures of the drop window in $out" >&2
