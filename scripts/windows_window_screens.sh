@@ -38,13 +38,7 @@ class=wavslice-drop
 # The controls, by app/drop_window_ids.h.
 start_button=1 cancel_button=2 take_list=101 length_box=102 run_progress=107
 
-# The prefix is made without a display; the server that draws the windows starts with one.
-wine_begin wavslice-window-screens
-wine_start
-wine_desktop
-end_wine
-start_display
-wine_start
+wine_on_display wavslice-window-screens
 wine_environment
 
 # The takes: a folder of every common kind, the sample of the manuals, and a long take whose

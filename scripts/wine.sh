@@ -15,9 +15,9 @@
 #   start_display     starts a virtual X display (Xvfb) for windows, which the Wine
 #                     commands started after it draw on; the console programs run without
 #   end_display       ends it, and checks that nothing of it is left
-#
-# A run with windows: wine_begin, wine_start, wine_desktop, end_wine, start_display,
-# wine_start; Wine's desktop takes the display that its server was started with.
+#   wine_on_display NAME  a run with windows: wine_begin NAME, wine_start, wine_desktop,
+#                     end_wine, start_display, wine_start; Wine's desktop takes the display
+#                     that its server was started with
 
 # ensure_japanese_locale : generates the ja_JP.UTF-8 locale unless it is there.
 ensure_japanese_locale() {
@@ -171,4 +171,15 @@ wine_cleanup() {
     end_display || status=1
     [ -z "${scratch:-}" ] || rm -rf "$scratch"
     exit "$status"
+}
+
+# wine_on_display NAME : a scratch prefix, made without a display, whose server then starts on
+# a virtual display of its own and draws its windows on a desktop of its own.
+wine_on_display() {
+    wine_begin "$1"
+    wine_start
+    wine_desktop
+    end_wine
+    start_display
+    wine_start
 }
