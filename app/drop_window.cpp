@@ -1050,10 +1050,13 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                     return 0;
                 }
-                // Closed once the piece in hand is removed.
-                w->closeAfterRun = true;
-                cancel(w);
-                return 0;
+                // Closed once the piece in hand is removed; at once where the cut ended while
+                // the question was asked.
+                if (cutting(w)) {
+                    w->closeAfterRun = true;
+                    cancel(w);
+                    return 0;
+                }
             }
             DestroyWindow(hwnd);
             return 0;

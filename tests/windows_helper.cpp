@@ -421,6 +421,7 @@ void printListItems(HWND list, int id) {
                      GetLastError());
         return;
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the list hands its header over so
     const auto header = reinterpret_cast<HWND>(sendTo(list, LVM_GETHEADER, 0, 0));
     const int columns = header == nullptr
                             ? 1
