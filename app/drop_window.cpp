@@ -79,16 +79,21 @@ struct Run {
     DropHeld held;
     std::uint32_t bytesPerSecond = 0;  // the take in hand's, the thread's own
     Clock::time_point told;
+    Clock::time_point posted;  // under the lock
     CRITICAL_SECTION lock;
     RunNews news;
 };
 
-// Under the run's lock.
-void post(Run* run) {
-    if (!run->news.posted) {
-        run->news.posted = true;
-        PostMessageW(run->window, kRunNews, 0, 0);
+// Under the run's lock. The window hears at most every kNewsEvery, but at once of a take
+// over: each redraw under way costs the cut its processor.
+void post(Run* run, bool atOnce = false) {
+    const Clock::time_point now = Clock::now();
+    if (run->news.posted || (!atOnce && now - run->posted < kNewsEvery)) {
+        return;
     }
+    run->posted = now;
+    run->news.posted = true;
+    PostMessageW(run->window, kRunNews, 0, 0);
 }
 
 struct Locked {
@@ -155,7 +160,7 @@ void takeOver(void* context, int index, const DropOutcome& outcome) {
     run->news.runDone += run->bytes[static_cast<std::size_t>(index)];
     run->news.pieceFirst = 0;
     run->news.copied = 0;
-    post(run);
+    post(run, true);
 }
 
 DWORD WINAPI cutAll(void* context) {
@@ -1126,7 +1131,13 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nShowCmd) {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::string> paths;
     for (int i = 1; argv != nullptr && i < argc; ++i) {
-        paths.push_back(fileAbsolutePath(utf8FromWide(argv[i])));
+        // The console program's options, which a shortcut made for it may still pass: the
+        // window shows what it shows anyway.
+        const std::wstring arg = argv[i];
+        if (arg == L"--details" || arg == L"--wait-for-key") {
+            continue;
+        }
+        paths.push_back(fileAbsolutePath(utf8FromWide(arg)));
     }
     LocalFree(argv);
     addPaths(&w, paths);

@@ -3,18 +3,18 @@
 # (wavslice-drop.com) cutting the same take under Wine, on a virtual display, and prints the
 # figures: the median of each and their ratio, and each one's peak memory.
 #
-# The console's time runs from its start to the last piece under its own name, less the time
-# Wine takes to start and end a console program (the median of runs that print the usage
-# and end). The window's runs from Enter, pressed with the take listed and its length typed,
-# to the same last piece. The helper watches for that piece from before each start, every
-# millisecond (tests/windows_helper.cpp --at). Peak memory is the largest resident size of
-# the program's Wine process (VmHWM): Wine's own libraries are part of it, so the window's
-# is also given beside that of the window started empty.
+# Each cut is timed the same way in both: from its first piece's unfinished file to its last
+# piece under its own name, as two watchers of the tests' helper see them (it looks every
+# millisecond: tests/windows_helper.cpp --at), started before the program is. Neither Wine's
+# start nor a key's way into the window counts. Peak memory is the largest resident size of
+# the program's Wine process (VmHWM, or time(1)'s maximum resident size): Wine's own libraries
+# are part of it, so the window's is also given beside that of the window started empty.
 #
 # usage: bench/bench_window.sh [SIZE_MIB] [PIECE_SECONDS]     (defaults 256 and 10)
 #   RF64=1 times a 5 GiB RF64 take instead (24-bit stereo at 48 kHz; RF64_MIB=N sets its
-#   size). ROUNDS=N rounds of each (default 5). The takes stay in bench/.cache/ for the next
-#   run. Needs the programs that scripts/windows_build.sh built.
+#   size). ROUNDS=N rounds of each (default 5). The takes stay in $TMPDIR/wavslice-bench/,
+#   as bench/bench.sh's do, for the next run. Needs the programs that scripts/windows_build.sh
+#   built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,14 +24,15 @@ size_mib=${1:-256}
 piece=${2:-10}
 rounds=${ROUNDS:-5}
 require_windows_build
-ensure_packages wine64 locales
+ensure_packages wine64 locales time
 ensure_display_packages
 helper=$PWD/build-windows/wavslice_test_helper.exe
 console_exe=$PWD/build-windows/wavslice-drop.com
 window_exe=$PWD/build-windows/wavslice-drop.exe
 class=wavslice-drop
 
-cache=$root/bench/.cache
+# The takes of bench/bench.sh, which both benches make once.
+cache=${TMPDIR:-/tmp}/wavslice-bench
 mkdir -p "$cache"
 if [ "${RF64:-0}" = 1 ]; then
     size_mib=${RF64_MIB:-5120}
@@ -66,21 +67,26 @@ peak() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
 drive() { "$wine" "$helper" "$@"; }
 windows_path() { echo "Z:${1//\//\\}"; }
 
-# watch : starts the helper waiting for the last piece; it ends once the piece is there.
+# watch : starts the two watchers of the cut to come; each notes when it saw its file.
 watch() {
-    "$wine" "$helper" --at "$(windows_path "$last_piece")" --window-wait "$class" 0 \
-        >/dev/null 2>&1 &
-    watcher=$!
+    local file
+    watchers=()
+    for file in take_000.wav.part "${last_piece##*/}"; do
+        (
+            "$wine" "$helper" --at "$(windows_path "$work/take/$file")" \
+                --window-wait "$class" 0 >/dev/null 2>&1 || true
+            now_ns >"$work/$file.seen"
+        ) &
+        watchers+=($!)
+    done
     sleep 1
 }
 
-: >"$work/start.tsv"
-for ((i = 0; i < rounds; i++)); do
-    t0=$(now_ns)
-    "$wine" "$console_exe" >/dev/null 2>&1 || true
-    echo $(($(now_ns) - t0)) >>"$work/start.tsv"
-done
-start_ns=$(median <"$work/start.tsv")
+# watched : waits for the watchers and prints the nanoseconds between the two files.
+watched() {
+    wait "${watchers[@]}"
+    echo $(($(cat "$work/${last_piece##*/}.seen") - $(cat "$work/take_000.wav.part.seen")))
+}
 
 echo "timing $rounds rounds: $size_mib MiB take, $piece s pieces, $(nproc) cores, under Wine"
 : >"$work/console.tsv"
@@ -89,7 +95,7 @@ echo "timing $rounds rounds: $size_mib MiB take, $piece s pieces, $(nproc) cores
 : >"$work/window.mem"
 for ((i = 0; i < rounds; i++)); do
     rm -rf "$work/take"
-    # A window waits at the end; the watcher ends with the last piece, whatever it finds.
+    # The window started empty, for what Wine's libraries take.
     "$wine" "$window_exe" >/dev/null 2>&1 &
     empty_pid=$!
     drive --window-wait "$class" 30 >/dev/null
@@ -100,21 +106,10 @@ for ((i = 0; i < rounds; i++)); do
 
     # The console program: its answer piped, as a script gives it.
     watch
-    t0=$(now_ns)
-    (cd "$work" && echo "$piece" | "$wine" "$console_exe" take.wav >/dev/null 2>&1) &
-    console_pid=$!
-    console_kib=0
-    while kill -0 "$console_pid" 2>/dev/null; do
-        pid=$(pgrep -f "wavslice-drop.com take.wav" | head -n 1) || true
-        if [ -n "$pid" ]; then
-            console_kib=$(peak "$pid" 2>/dev/null || echo "$console_kib")
-        fi
-        sleep 0.05
-    done
-    wait "$watcher" || true
-    t1=$(now_ns)
-    echo $((t1 - t0 - start_ns)) >>"$work/console.tsv"
-    echo "$console_kib" >>"$work/console.mem"
+    (cd "$work" && echo "$piece" | /usr/bin/time -f %M -o "$work/console.kib" \
+        "$wine" "$console_exe" take.wav >/dev/null 2>&1)
+    watched >>"$work/console.tsv"
+    cat "$work/console.kib" >>"$work/console.mem"
     python3 bench/bench_input.py check "$work/take.wav" "$piece" "$work/take" _ >/dev/null
     rm -rf "$work/take"
 
@@ -125,11 +120,8 @@ for ((i = 0; i < rounds; i++)); do
     drive --window-type "$class" 102 "$piece" >/dev/null
     sleep 2
     watch
-    t0=$(now_ns)
     drive --window-key "$class" RETURN
-    wait "$watcher" || true
-    t1=$(now_ns)
-    echo $((t1 - t0)) >>"$work/window.tsv"
+    watched >>"$work/window.tsv"
     sleep 1
     peak "$(pgrep -f "wavslice-drop.exe Z:" | head -n 1)" >>"$work/window.mem"
     drive --window-close "$class"
@@ -141,7 +133,7 @@ done
 
 console=$(median <"$work/console.tsv")
 window=$(median <"$work/window.tsv")
-echo "console program (less Wine's start, $((start_ns / 1000000)) ms):" \
+echo "console program:" \
     "$(awk -v n="$console" 'BEGIN { printf "%.3f s", n / 1e9 }')," \
     "peak $(median <"$work/console.mem") KiB"
 echo "window: $(awk -v n="$window" 'BEGIN { printf "%.3f s", n / 1e9 }')," \
