@@ -236,6 +236,27 @@ TEST(WindowsDrop, NoDroppedFileIsEverWritten) {
 // that take alone, with its reason, and leaves nothing behind. Names as Explorer hands them
 // over, with no quoting and no shell: '&', '^', '%' and '!' are nothing but characters.
 // Asked for the details, each take's block begins with the tool's report of its header.
+// The two faces of the drop program share one name. cmd, asked for `wavslice-drop`, finds the
+// console program (.com comes before .exe) and pipes the length into it as a script does;
+// the window is for Explorer.
+TEST(WindowsDrop, CmdFindsTheConsoleProgramByItsName) {
+    TempDir bin;
+    TempDir dir;
+    const fs::path programs = fs::path(environment("WAVSLICE_WINDOWS_EXE")).parent_path();
+    for (const char* program : {"wavslice-drop.com", "wavslice-drop.exe"}) {
+        fs::copy_file(programs / program, bin / program);
+    }
+    const Bytes take = simpleWav(kStereo16, takeData("cmd"));
+    writeFile(dir / "take.wav", take);
+    const std::string line = "echo 10| " + windowsPath(bin / "wavslice-drop") + " take.wav";
+    const ToolRun r = runProgram(dir.path(), {environment("WAVSLICE_WINE"), "cmd", "/c", line},
+                                 false, endIfItWaits);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind(crlf(expected::msgDropTitle()), 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(crlf(expected::msgDropSummary(1, 1))), Bytes::npos) << r.out;
+    expectPiecesIn(dir / "take", "take.wav", take);
+}
+
 TEST(WindowsDrop, EachTakeInAFolderOfItsOwn) {
     TempDir dir;
     fs::create_directories(dir / "a");
