@@ -9,6 +9,8 @@
 # start nor a key's way into the window counts. Peak memory is the largest resident size of
 # the program's Wine process (VmHWM, or time(1)'s maximum resident size): Wine's own libraries
 # are part of it, so the window's is also given beside that of the window started empty.
+# Each program goes first in every other round, after the pieces of the run before were
+# removed and the removal synced.
 #
 # usage: bench/bench_window.sh [SIZE_MIB] [PIECE_SECONDS]     (defaults 256 and 10)
 #   RF64=1 times a 5 GiB RF64 take instead (24-bit stereo at 48 kHz; RF64_MIB=N sets its
@@ -93,29 +95,19 @@ echo "timing $rounds rounds: $size_mib MiB take, $piece s pieces, $(nproc) cores
 : >"$work/window.tsv"
 : >"$work/console.mem"
 : >"$work/window.mem"
-for ((i = 0; i < rounds; i++)); do
-    rm -rf "$work/take"
-    # The window started empty, for what Wine's libraries take.
-    "$wine" "$window_exe" >/dev/null 2>&1 &
-    empty_pid=$!
-    drive --window-wait "$class" 30 >/dev/null
-    sleep 1
-    empty_kib=$(peak "$(pgrep -f "wavslice-drop.exe$" | head -n 1)")
-    drive --window-close "$class"
-    wait "$empty_pid" || true
-
-    # The console program: its answer piped, as a script gives it.
+# The console program: its answer piped, as a script gives it.
+run_console() {
     watch
     (cd "$work" && echo "$piece" | /usr/bin/time -f %M -o "$work/console.kib" \
         "$wine" "$console_exe" take.wav >/dev/null 2>&1)
     watched >>"$work/console.tsv"
     cat "$work/console.kib" >>"$work/console.mem"
-    python3 bench/bench_input.py check "$work/take.wav" "$piece" "$work/take" _ >/dev/null
-    rm -rf "$work/take"
+}
 
-    # The window: the take listed, the length typed, then Enter.
+# The window: the take listed, the length typed, then Enter.
+run_window() {
     "$wine" "$window_exe" "$(windows_path "$work/take.wav")" >/dev/null 2>&1 &
-    window_pid=$!
+    local window_pid=$!
     drive --window-wait "$class" 30 >/dev/null
     drive --window-type "$class" 102 "$piece" >/dev/null
     sleep 2
@@ -126,7 +118,32 @@ for ((i = 0; i < rounds; i++)); do
     peak "$(pgrep -f "wavslice-drop.exe Z:" | head -n 1)" >>"$work/window.mem"
     drive --window-close "$class"
     wait "$window_pid" || true
+}
+
+# Each cut's pieces checked, then removed and the removal made to reach the disk, so that no
+# run pays for the one before.
+tidy() {
     python3 bench/bench_input.py check "$work/take.wav" "$piece" "$work/take" _ >/dev/null
+    rm -rf "$work/take"
+    sync
+}
+
+for ((i = 0; i < rounds; i++)); do
+    # The window started empty, for what Wine's libraries take.
+    "$wine" "$window_exe" >/dev/null 2>&1 &
+    empty_pid=$!
+    drive --window-wait "$class" 30 >/dev/null
+    sleep 1
+    empty_kib=$(peak "$(pgrep -f "wavslice-drop.exe$" | head -n 1)")
+    drive --window-close "$class"
+    wait "$empty_pid" || true
+
+    # Each goes first in every other round.
+    if ((i % 2 == 0)); then
+        run_console && tidy && run_window && tidy
+    else
+        run_window && tidy && run_console && tidy
+    fi
     echo "round $((i + 1)): console $(tail -n 1 "$work/console.tsv") ns," \
         "window $(tail -n 1 "$work/window.tsv") ns; empty window ${empty_kib} KiB"
 done
