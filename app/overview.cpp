@@ -101,8 +101,8 @@ int readFrames(Reading& r, std::uint64_t first, std::uint64_t count, std::uint64
                 columnEnd = columnStart(r, ++column + 1);
             }
             const unsigned char* frame = r.buffer.data() + i * r.frameBytes;
-            std::int32_t& low = r.low[column];
-            std::int32_t& high = r.high[column];
+            std::int32_t& low = r.low[static_cast<std::size_t>(column)];
+            std::int32_t& high = r.high[static_cast<std::size_t>(column)];
             for (std::uint16_t c = 0; c < r.channels; ++c) {
                 const std::int32_t v = sampleAt(frame + std::size_t{c} * r.container, r);
                 low = std::min(low, v);

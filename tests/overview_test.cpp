@@ -69,7 +69,8 @@ Bytes framesWith(const Form& f, unsigned channels, std::uint64_t frames,
     }
     for (const Mark& m : marks) {
         const unsigned channel = m.channel == kLast ? channels - 1 : m.channel;
-        data.replace((m.frame * channels + channel) * f.bytes, f.bytes, sampleBytes(f, m.value));
+        data.replace(static_cast<std::size_t>((m.frame * channels + channel) * f.bytes), f.bytes,
+                     sampleBytes(f, m.value));
     }
     return data;
 }
