@@ -106,7 +106,8 @@ for name, lang, text, examples, program in pages:
         data, width, height, _ = images[0]
         assert base64.b64decode(data) == picture, f"{name}: not packaging/window-ja.png"
         assert (int(width), int(height)) == struct.unpack(">II", picture[16:24]), name
-        window = re.search(r'<h2 class="Ss"[^>]*>[^<]*Windows のウィンドウ.*?(?=<h2 )', page, re.S)
+        # The subsection by its anchor: mandoc writes the heading's text as entities.
+        window = re.search(r'<h2 class="Ss" id="Windows_のウィンドウ">.*?(?=<h2 )', page, re.S)
         assert window and "<img " in window[0], f"{name}: the picture is not with the window"
     else:
         assert not images, f"{name}: a picture"
