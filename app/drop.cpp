@@ -97,6 +97,27 @@ std::int32_t longestFitting(const WavInfo& info, std::uint64_t totalSeconds,
     return static_cast<std::int32_t>(most / info.bytesPerSecond);
 }
 
+// What the take read into `info` gives at `pieceSeconds`: how many pieces, or 0 with `*why`
+// saying why it gives none (not a whole second of data, a piece too large for a 32-bit RIFF).
+// With no length (0) it only says whether the take has a whole second.
+int piecesOf(const WavInfo& info, std::int32_t pieceSeconds, DropOutcome* why) {
+    const std::uint64_t totalSeconds = info.dataLength / info.bytesPerSecond;
+    if (totalSeconds == 0) {
+        *why = failed(info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
+        return 0;
+    }
+    if (pieceSeconds <= 0) {
+        return 0;
+    }
+    const std::int32_t longest = longestFitting(info, totalSeconds, pieceSeconds);
+    if (longest >= 0) {
+        why->why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
+        why->longestSeconds = longest;
+        return 0;
+    }
+    return static_cast<int>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds) + 1);
+}
+
 // Makes the folder for the pieces of a take named `base` in the current directory and enters
 // it: the first name that no folder, link or file has, made by this run itself, so that no
 // two runs ever share one. `isTheTake` says that a file named `base` is the take itself (a
@@ -465,17 +486,11 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     if (face != nullptr && face->takeRead != nullptr) {
         face->takeRead(face->context, info);
     }
-    // A take without a whole second gives no piece, and so gets no folder.
-    const std::uint64_t totalSeconds = info.dataLength / info.bytesPerSecond;
-    if (totalSeconds == 0) {
-        return failed(info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
-    }
-    const std::int32_t longest = longestFitting(info, totalSeconds, pieceSeconds);
-    if (longest >= 0) {
-        DropOutcome outcome;
-        outcome.why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
-        outcome.longestSeconds = longest;
-        return outcome;
+    // A take that gives no piece gets no folder.
+    DropOutcome none;
+    const int count = piecesOf(info, pieceSeconds, &none);
+    if (count == 0) {
+        return none;
     }
 
     // The folder and the pieces are named from the whole name, split as this system splits;
@@ -484,8 +499,7 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     const std::string folderBase = base.empty() ? name : base;
     const std::string pieceBase = base + kPieceSeparator;
     // The last piece has the longest name, and it is written under a longer one still.
-    const auto lastPiece =
-        static_cast<std::int32_t>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds));
+    const std::int32_t lastPiece = count - 1;
     if (!fileNameFits(wavPieceName(pieceBase, lastPiece) + kUnfinishedSuffix)) {
         return failed(DropWhy::NameTooLong);
     }
@@ -507,7 +521,7 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     DropOutcome outcome = status == 0 ? DropOutcome() : refused(info);
     outcome.piecesFolder = folder + pieces;
     if (status == 0) {
-        outcome.finished = lastPiece + 1;
+        outcome.finished = count;
         return outcome;
     }
     // The pieces before the one in hand are whole; that one is gone with its unfinished name.
@@ -523,6 +537,12 @@ DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
     return outcome;
 }
 
+std::string dropTakeFacts(const WavInfo& take) {
+    constexpr std::uint16_t kFloat = 3;
+    return textTakeFacts(take.rf64, take.channels, take.bitsPerSample, take.formatTag == kFloat,
+                         take.sampleRate, take.dataLength / take.bytesPerSecond);
+}
+
 DropLook dropLook(const std::string& path) {
     DropLook look;
     const std::string folder = pathFolderHere(path.c_str());
@@ -534,25 +554,15 @@ DropLook dropLook(const std::string& path) {
     look.info.report = false;
     if (wavTakeRead(path.c_str(), look.info, input) != 0) {
         look.outcome = refused(look.info);
-    } else if (look.info.dataLength / look.info.bytesPerSecond == 0) {
-        look.outcome = failed(look.info.dataLength == 0 ? DropWhy::Empty : DropWhy::UnderASecond);
+    } else {
+        piecesOf(look.info, 0, &look.outcome);
     }
     return look;
 }
 
 int dropPieceCount(const DropLook& look, std::int32_t pieceSeconds, DropOutcome* why) {
     *why = look.outcome;
-    if (look.outcome.why != DropWhy::Cut || pieceSeconds <= 0) {
-        return 0;
-    }
-    const std::uint64_t totalSeconds = look.info.dataLength / look.info.bytesPerSecond;
-    const std::int32_t longest = longestFitting(look.info, totalSeconds, pieceSeconds);
-    if (longest >= 0) {
-        why->why = longest == 0 ? DropWhy::RateTooLarge : DropWhy::PieceTooLarge;
-        why->longestSeconds = longest;
-        return 0;
-    }
-    return static_cast<int>((totalSeconds - 1) / static_cast<std::uint64_t>(pieceSeconds) + 1);
+    return look.outcome.why != DropWhy::Cut ? 0 : piecesOf(look.info, pieceSeconds, why);
 }
 
 std::int64_t dropSecondsLeft(double elapsedSeconds, std::uint64_t done, std::uint64_t total) {

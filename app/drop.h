@@ -125,6 +125,10 @@ std::string dropFolderName(const std::string& base, int n);
 DropOutcome dropCutTake(const std::string& path, std::int32_t pieceSeconds,
                         const std::vector<FileId>& spared, const CutFace* face, bool details);
 
+// The take read into `take` in plain words, as its faces say it: "ステレオ、24ビット、48kHz、
+// 2時間0分0秒", "RF64、" before it where it applies.
+std::string dropTakeFacts(const WavInfo& take);
+
 // A take read for a list before any cut: its header, or why it cannot be cut at any length
 // (the outcome's `why` is Cut where it can).
 struct DropLook {

@@ -20,9 +20,7 @@ void takeRead(void* context, const WavInfo& take) {
     c->bytesPerSecond = take.bytesPerSecond;
     c->takeBytes = seconds * take.bytesPerSecond;
     c->pieceFirst = 0;
-    constexpr std::uint16_t kFloat = 3;
-    msgDropTakeFacts(textTakeFacts(take.rf64, take.channels, take.bitsPerSample,
-                                   take.formatTag == kFloat, take.sampleRate, seconds));
+    msgDropTakeFacts(dropTakeFacts(take));
     if (take.sizeUnwritten) {
         msgDropTakeUnfinished();
     }

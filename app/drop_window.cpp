@@ -78,8 +78,7 @@ struct Run {
     std::int32_t seconds = 0;
     DropHeld held;
     std::uint32_t bytesPerSecond = 0;  // the take in hand's, the thread's own
-    Clock::time_point told;
-    Clock::time_point posted;  // under the lock
+    Clock::time_point posted;          // under the lock
     CRITICAL_SECTION lock;
     RunNews news;
 };
@@ -125,11 +124,6 @@ void pieceBegun(void* context, const CutPiece& piece) {
 
 void copied(void* context, std::uint64_t bytes) {
     Run* run = runOf(context);
-    const Clock::time_point now = Clock::now();
-    if (now - run->told < kNewsEvery) {
-        return;
-    }
-    run->told = now;
     const Locked locked(&run->lock);
     run->news.copied = bytes;
     post(run);
@@ -180,9 +174,16 @@ DWORD WINAPI cutAll(void* context) {
 }
 
 // --- The overviews' thread -------------------------------------------------------------------
+// A take whose overview is to be read: its row, its path and its header.
+struct ToRead {
+    int index = 0;
+    std::string path;
+    WavInfo info;
+};
+
 struct Reader {
     HWND window = nullptr;
-    std::vector<std::pair<int, DropLook>> todo;
+    std::vector<ToRead> todo;
     std::atomic<bool> cancel{false};
     CRITICAL_SECTION lock;
     std::vector<std::pair<int, Overview>> done;
@@ -190,10 +191,9 @@ struct Reader {
 
 DWORD WINAPI readAll(void* context) {
     auto* reader = static_cast<Reader*>(context);
-    for (const auto& [index, look] : reader->todo) {
+    for (const ToRead& take : reader->todo) {
         Overview overview;
-        const std::string path = look.outcome.name;
-        if (overviewRead(path, look.info, kOverviewColumns, kOverviewBudget, &reader->cancel,
+        if (overviewRead(take.path, take.info, kOverviewColumns, kOverviewBudget, &reader->cancel,
                          &overview) != 0) {
             if (reader->cancel.load()) {
                 break;
@@ -201,7 +201,7 @@ DWORD WINAPI readAll(void* context) {
             continue;
         }
         const Locked locked(&reader->lock);
-        reader->done.emplace_back(index, std::move(overview));
+        reader->done.emplace_back(take.index, std::move(overview));
         PostMessageW(reader->window, kOverviewNews, 0, 0);
     }
     PostMessageW(reader->window, kOverviewOver, 0, 0);
@@ -350,7 +350,7 @@ int selectedRow(const Window* w) {
 
 // The take the picture shows: the one being cut, else the one selected, else the first.
 int pictured(const Window* w) {
-    if (w->run != nullptr && w->shown.take >= 0) {
+    if (cutting(w) && w->shown.take >= 0) {
         return w->shown.take;
     }
     const int selected = selectedRow(w);
@@ -394,10 +394,7 @@ void readOverviews(Window* w) {
             continue;
         }
         w->overviewAsked[i] = true;
-        DropLook look = take.look;
-        // The thread needs the path beside the header; the outcome's name carries it there.
-        look.outcome.name = take.path;
-        reader->todo.emplace_back(static_cast<int>(i), std::move(look));
+        reader->todo.push_back({static_cast<int>(i), take.path, take.look.info});
     }
     if (reader->todo.empty()) {
         delete reader;
@@ -444,9 +441,10 @@ void endReader(Window* w, bool cancel) {
     w->readerThread = nullptr;
     takeOverviews(w);
     if (cancel) {
-        for (const auto& [index, look] : w->reader->todo) {
-            if (w->overviews[static_cast<std::size_t>(index)].low.empty()) {
-                w->overviewAsked[static_cast<std::size_t>(index)] = false;
+        for (const ToRead& take : w->reader->todo) {
+            const auto index = static_cast<std::size_t>(take.index);
+            if (w->overviews[index].low.empty()) {
+                w->overviewAsked[index] = false;
             }
         }
     }
@@ -521,24 +519,19 @@ void start(Window* w) {
     // A file listed under two names keeps its first turn.
     run->held = dropHold(&run->jobs);
     std::vector<int> kept;
+    w->runBytes = 0;
     for (const DropJob& job : run->jobs) {
         for (const int index : run->indexes) {
-            if (w->list.takes[static_cast<std::size_t>(index)].path == job.path) {
+            const WindowTake& take = w->list.takes[static_cast<std::size_t>(index)];
+            if (take.path == job.path) {
                 kept.push_back(index);
-                const WavInfo& info = w->list.takes[static_cast<std::size_t>(index)].look.info;
-                run->bytes.push_back(info.bytesPerSecond == 0
-                                         ? 0
-                                         : info.dataLength / info.bytesPerSecond *
-                                               info.bytesPerSecond);
+                run->bytes.push_back(windowTakeBytes(take));
+                w->runBytes += run->bytes.back();
                 break;
             }
         }
     }
     run->indexes = kept;
-    w->runBytes = 0;
-    for (const std::uint64_t bytes : run->bytes) {
-        w->runBytes += bytes;
-    }
     InitializeCriticalSection(&run->lock);
     stopForget();
     w->shown = RunNews();
@@ -882,9 +875,8 @@ void drawOverview(const Window* w, HWND panel, HDC dc) {
     const std::uint64_t total = take.look.info.bytesPerSecond == 0
                                     ? 0
                                     : take.look.info.dataLength / take.look.info.bytesPerSecond;
-    const std::int32_t seconds = cutting(w) && w->run != nullptr
-                                     ? w->run->seconds
-                                     : (w->answer == LengthAnswer::Accepted ? w->seconds : 0);
+    const std::int32_t seconds =
+        cutting(w) ? w->run->seconds : (w->answer == LengthAnswer::Accepted ? w->seconds : 0);
     if (total > 0 && seconds > 0 && take.look.outcome.why == DropWhy::Cut) {
         const HPEN mark = CreatePen(PS_SOLID, std::max(1, scaled(w, 2) / 2), RGB(221, 107, 32));
         SelectObject(dc, mark);

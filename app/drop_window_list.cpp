@@ -42,10 +42,21 @@ std::string oneLine(const std::string& lines) {
     return line;
 }
 
-constexpr std::uint16_t kFloat = 3;
-
 bool waiting(const WindowTake& take) {
     return take.state == TakeState::Waiting;
+}
+
+// The state of a list that no cut holds: ready while a take waits, else done, or empty.
+void settle(WindowList* list) {
+    bool any = false;
+    for (const WindowTake& take : list->takes) {
+        any = any || waiting(take);
+    }
+    if (any) {
+        list->state = WindowState::Ready;
+    } else {
+        list->state = list->takes.empty() ? WindowState::Empty : WindowState::Done;
+    }
 }
 
 }  // namespace
@@ -81,15 +92,7 @@ int windowAdd(WindowList* list, const std::vector<std::string>& paths) {
         }
     }
     if (list->state == WindowState::Empty || list->state == WindowState::Done) {
-        bool any = false;
-        for (const WindowTake& take : list->takes) {
-            any = any || waiting(take);
-        }
-        if (any) {
-            list->state = WindowState::Ready;
-        } else if (!list->takes.empty()) {
-            list->state = WindowState::Done;
-        }
+        settle(list);
     }
     return added;
 }
@@ -98,11 +101,8 @@ std::string windowAbout(const WindowTake& take) {
     if (take.state == TakeState::NotCut) {
         return oneLine(dropReason(take.outcome));
     }
-    const WavInfo& info = take.look.info;
-    std::string about =
-        textTakeFacts(info.rf64, info.channels, info.bitsPerSample, info.formatTag == kFloat,
-                      info.sampleRate, info.dataLength / info.bytesPerSecond);
-    if (info.sizeUnwritten) {
+    std::string about = dropTakeFacts(take.look.info);
+    if (take.look.info.sizeUnwritten) {
         about += textWindowUnfinishedTake();
     }
     return about;
@@ -188,13 +188,16 @@ std::vector<DropJob> windowJobs(const WindowList& list, std::vector<int>* indexe
     return jobs;
 }
 
+std::uint64_t windowTakeBytes(const WindowTake& take) {
+    const WavInfo& info = take.look.info;
+    return info.bytesPerSecond == 0 ? 0
+                                    : info.dataLength / info.bytesPerSecond * info.bytesPerSecond;
+}
+
 std::uint64_t windowRunBytes(const WindowList& list) {
     std::uint64_t bytes = 0;
     for (const WindowTake& take : list.takes) {
-        if (waiting(take)) {
-            const WavInfo& info = take.look.info;
-            bytes += info.dataLength / info.bytesPerSecond * info.bytesPerSecond;
-        }
+        bytes += waiting(take) ? windowTakeBytes(take) : 0;
     }
     return bytes;
 }
@@ -226,19 +229,14 @@ void windowStopping(WindowList* list) {
 std::string windowFinished(WindowList* list, bool stopped) {
     int count = 0;
     int cut = 0;
-    bool any = false;
     for (WindowTake& take : list->takes) {
         // A take the stop kept from beginning waits for the next run.
-        if (take.state == TakeState::Waiting) {
-            any = true;
-            continue;
-        }
-        if (!take.summed) {
+        if (!waiting(take) && !take.summed) {
             take.summed = true;
             ++count;
             cut += take.state == TakeState::Cut ? 1 : 0;
         }
     }
-    list->state = any ? WindowState::Ready : WindowState::Done;
+    settle(list);
     return stopped ? textWindowStoppedSummary(count, cut) : textWindowSummary(count, cut);
 }

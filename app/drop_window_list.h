@@ -68,7 +68,10 @@ bool windowCanStart(const WindowList& list, LengthAnswer answer);
 // The jobs of a run: the waiting takes, in list order, and their indexes in the list.
 std::vector<DropJob> windowJobs(const WindowList& list, std::vector<int>* indexes);
 
-// The run's bytes: each waiting take's pieces, for the time left.
+// The bytes of a take's pieces: its data of whole seconds, for the time left.
+std::uint64_t windowTakeBytes(const WindowTake& take);
+
+// The run's bytes: each waiting take's pieces.
 std::uint64_t windowRunBytes(const WindowList& list);
 
 // The states a run goes through.

@@ -27,9 +27,7 @@ BOOL WINAPI note(DWORD event) {
 }  // namespace
 
 void stopCatch() {
-    if (tidied == nullptr) {
-        tidied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    }
+    tidied = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(note, TRUE);
 }
 

@@ -33,16 +33,6 @@ std::vector<std::string> dropCommand(const std::vector<std::string>& args) {
     return commandOf(joinedWords(WAVSLICE_DROP), args);
 }
 
-const TakeKind& kind(const std::string& name) {
-    static const std::vector<TakeKind> kinds = takeKinds();
-    for (const TakeKind& k : kinds) {
-        if (k.name == name) {
-            return k;
-        }
-    }
-    throw std::runtime_error("no take kind " + name);
-}
-
 // Takes named by paths relative to a third folder, and a dropped folder: each is found from
 // where the program started, cut into a folder beside it, and listed by its full path.
 TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
@@ -50,9 +40,9 @@ TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
     for (const char* folder : {"start", "a", "b", "c"}) {
         fs::create_directory(dir / folder);
     }
-    writeFile(dir / "a/take.wav", kind("Mono24").file);
-    writeFile(dir / "b/other.wav", kind("RF64").file);
-    writeFile(dir / "c/rec.wav", kind("DataSizeAllOnes").file);
+    writeFile(dir / "a/take.wav", takeKind("Mono24").file);
+    writeFile(dir / "b/other.wav", takeKind("RF64").file);
+    writeFile(dir / "c/rec.wav", takeKind("DataSizeAllOnes").file);
 
     const auto input = withInput("10\n");
     const ToolRun r = runProgram(
@@ -77,7 +67,7 @@ TEST(LinuxDrop, CutsWhatItIsGivenByRelativePathsWithTheLengthFromAPipe) {
     for (const auto& [folder, name] : cuts) {
         const std::string base = fs::path(folder).filename().string();
         std::vector<std::string> names;
-        for (const auto& [file, bytes] : takePieces(kind(name), 10, base + "_")) {
+        for (const auto& [file, bytes] : takePieces(takeKind(name), 10, base + "_")) {
             names.push_back(file);
             EXPECT_EQ(readFile(dir / (std::string(folder) + "/" + file)), bytes) << file;
         }
@@ -100,7 +90,7 @@ TEST(LinuxDrop, RefusesToWriteIntoADroppedTake) {
         SCOPED_TRACE(row.stream);
         TempDir dir;
         fs::create_directory(dir / "rec");
-        const Bytes take = kind("Mono24").file;
+        const Bytes take = takeKind("Mono24").file;
         writeFile(dir / "rec/take.wav", take);
         writeFile(dir / "other.wav", take);
         const std::string target = dir / "rec/take.wav";
@@ -355,7 +345,7 @@ TEST(LinuxDropTerminal, WaitsForAKeyOnlyWhenItsTerminalClosesWithIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        writeFile(dir / "take.wav", kind("Mono16").file);
+        writeFile(dir / "take.wav", takeKind("Mono16").file);
         std::vector<std::string> command{python, WAVSLICE_SCREEN};
         command.insert(command.end(), row.steps.begin(), row.steps.end());
         const std::vector<std::string> drop = dropCommand(row.args);
@@ -399,7 +389,7 @@ TEST(LinuxDropTerminal, EndOfInputAtTheQuestionWaitsForAKeyWhereTheTerminalClose
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        writeFile(dir / "take.wav", kind("Mono16").file);
+        writeFile(dir / "take.wav", takeKind("Mono16").file);
         std::vector<std::string> command{
             python,    WAVSLICE_SCREEN, "--type-line", "長さ:",   "\x04", "--run",
             pressAKey, "touch waited",  "--type",      pressAKey, " "};

@@ -22,16 +22,6 @@ Bytes take25() {
     return simpleWav(kStereo16, samples(std::size_t{25} * kStereo16.bytesPerSecond));
 }
 
-Bytes kindNamed(const std::string& name) {
-    for (const TakeKind& kind : takeKinds()) {
-        if (kind.name == name) {
-            return kind.file;
-        }
-    }
-    ADD_FAILURE() << "no take kind " << name;
-    return Bytes();
-}
-
 TEST(WindowList, WhatWasDroppedEachTakeOnceWithWhatItIs) {
     TempDir dir;
     fs::create_directories(dir / "rec");
@@ -103,7 +93,7 @@ TEST(WindowList, TheLengthHintSaysWhatTheLengthGivesOrWhyItIsNone) {
     TempDir dir;
     writeFile(dir / "a.wav", take25());
     writeFile(dir / "b.wav", take25());
-    writeFile(dir / "bad.wav", kindNamed("Adpcm"));
+    writeFile(dir / "bad.wav", takeKind("Adpcm").file);
     WindowList list;
     windowAdd(&list, {dir / "a.wav", dir / "b.wav", dir / "bad.wav"});
     struct Case {

@@ -1,5 +1,7 @@
 #include "takes.h"
 
+#include <stdexcept>
+
 #include "texts.h"
 
 namespace {
@@ -273,4 +275,14 @@ std::vector<std::pair<std::string, Bytes>> takePieces(const TakeKind& kind, std:
                             takePiece(kind, start, std::min(length, total * perSecond - start)));
     }
     return pieces;
+}
+
+const TakeKind& takeKind(const std::string& name) {
+    static const std::vector<TakeKind> kinds = takeKinds();
+    for (const TakeKind& k : kinds) {
+        if (k.name == name) {
+            return k;
+        }
+    }
+    throw std::runtime_error("no take kind " + name);
 }

@@ -34,6 +34,9 @@ WAVSLICE_PRINT_BY_NAME(TakeKind)
 
 std::vector<TakeKind> takeKinds();
 
+// The kind of that name among takeKinds().
+const TakeKind& takeKind(const std::string& name);
+
 // The piece of `kind` that holds `length` of its data bytes from `start`, header included, as
 // readers expect it: the canonical 44 bytes for tag 1, else its "fmt ", a "fact" chunk with
 // the frame count, and "data".

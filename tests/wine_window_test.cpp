@@ -196,17 +196,6 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-const TakeKind& kindNamed(const std::string& name) {
-    static const std::vector<TakeKind> kinds = takeKinds();
-    for (const TakeKind& kind : kinds) {
-        if (kind.name == name) {
-            return kind;
-        }
-    }
-    ADD_FAILURE() << "no take kind " << name;
-    return kinds.front();
-}
-
 bool helperReady(std::string* why) {
     if (environment("WAVSLICE_WINDOWS_HELPER").empty() || environment("DISPLAY").empty()) {
         *why =
@@ -229,11 +218,11 @@ TEST(DropWindow, ListsWhatWasDroppedCutsItOnEnterAndShowsWhatItGave) {
     TempDir dir;
     const std::string rec = dir / "録音";
     fs::create_directory(rec);
-    const TakeKind& take = kindNamed("ToolsOwn");
-    const TakeKind& mono = kindNamed("Mono16");
+    const TakeKind& take = takeKind("ToolsOwn");
+    const TakeKind& mono = takeKind("Mono16");
     writeFile(rec + "/ライブ.wav", take.file);
     writeFile(rec + "/mono.wav", mono.file);
-    writeFile(rec + "/adpcm.wav", kindNamed("Adpcm").file);
+    writeFile(rec + "/adpcm.wav", takeKind("Adpcm").file);
     writeFile(rec + "/empty.wav", Bytes());
 
     Started window;
@@ -333,7 +322,7 @@ TEST(DropWindow, EscStopsAfterRemovingThePieceInHand) {
     }
     TempDir dir;
     const std::string take = longTake(dir.path());
-    writeFile(dir / "later.wav", kindNamed("ToolsOwn").file);
+    writeFile(dir / "later.wav", takeKind("ToolsOwn").file);
     Started window;
     startWindow(&window, {take, dir / "later.wav"});
     ASSERT_EQ(helper({"--window-wait", kClass, "60"}).status, 0);
