@@ -84,13 +84,14 @@ struct Run {
 };
 
 // Under the run's lock. The window hears at most every kNewsEvery, but at once of a take
-// over: each redraw under way costs the cut its processor.
+// over, and then of the next news, the next take's first piece: each redraw under way costs
+// the cut its processor, and a take shows what it writes from its start.
 void post(Run* run, bool atOnce = false) {
     const Clock::time_point now = Clock::now();
     if (run->news.posted || (!atOnce && now - run->posted < kNewsEvery)) {
         return;
     }
-    run->posted = now;
+    run->posted = atOnce ? Clock::time_point() : now;
     run->news.posted = true;
     PostMessageW(run->window, kRunNews, 0, 0);
 }
@@ -144,7 +145,7 @@ void takeBegun(void* context, int index, const DropJob&) {
     run->news.piece.clear();
     run->news.pieceFirst = 0;
     run->news.copied = 0;
-    post(run);
+    // Told with its first piece, or with its end where it has none.
 }
 
 void takeOver(void* context, int index, const DropOutcome& outcome) {
